@@ -1,0 +1,34 @@
+// The application's single state record and the handlers that the shell calls for
+// every event: the exit rules, opening the window and the frame driver.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "app/event.h"
+#include "app/shell.h"
+#include "scene/scene.h"
+
+struct AppState {
+  std::optional<std::pair<double, double>> first_cursor;
+  double motion_total = 0.0;
+  std::optional<Scene> scene;
+  std::optional<std::int64_t> clock_start;  // monotonic ns
+  std::optional<std::int64_t> last_frame;
+  std::optional<std::int64_t> next_frame;
+  // The backend owns the window, presenter context and surface; these say whether
+  // they exist (they are created and released together).
+  bool window = false;
+  bool presenter_context = false;
+  bool surface = false;
+  ClientSize client_size;
+};
+
+void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);
+void open_window(AppState& state, Shell& shell, MonotonicClock& clock);
+void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock);
+void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock);
+void advance_deadline(AppState& state, MonotonicClock& clock);
+// Releases in the order window, presenter, surface, scene (see Shell).
+void release_app_state(AppState& state, Shell& shell);

@@ -1,0 +1,31 @@
+// The core's own small event type: what a backend reports after translating its
+// platform's messages. Only the kinds that matter to the exit rules and the frame
+// driver carry data; everything else is reported so that it can be ignored visibly.
+#pragma once
+
+#include <cstdint>
+
+enum class EventKind : std::uint8_t {
+  StartUp,          // windows may now be created
+  CloseRequested,   // window: close request
+  Key,              // window: key report; `pressed` tells press (or auto-repeat) from release
+  CursorMoved,      // window: cursor at (x, y), physical client pixels
+  MouseButton,      // window: any button, pressed or released
+  Touch,            // window: touch or pen contact, any phase
+  RedrawRequested,  // window: redraw request
+  MouseWheel,       // window: wheel turned
+  FocusChanged,     // window: focus gained or lost
+  Resized,          // window: resized, moved, scale factor changed
+  OtherWindowEvent,
+  RawMouseMotion,  // raw device: relative motion (x, y) in device counts
+  OtherDeviceEvent,
+  AboutToWait,  // the loop has dispatched everything pending and is about to sleep
+  OtherNotification,
+};
+
+struct Event {
+  EventKind kind = EventKind::OtherNotification;
+  bool pressed = false;
+  double x = 0.0;
+  double y = 0.0;
+};

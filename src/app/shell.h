@@ -1,0 +1,49 @@
+// The narrow seam between the portable core and a platform backend: the window and
+// event-loop shell, the framebuffer presenter and the monotonic clock. Each backend
+// (SDL2, Win32) implements these; the tests implement fakes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct ClientSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  friend bool operator==(const ClientSize&, const ClientSize&) = default;
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Ends the loop once the current dispatch has finished; asking again changes nothing.
+  virtual void request_exit() = 0;
+  // Creates the borderless, always-on-top full-screen window titled "Lumabreeze" on the
+  // monitor containing (0, 0), brings it to the foreground and hides the cursor over it.
+  virtual bool create_window() = 0;
+  // Creates the presenter's context and surface for the window. On failure the backend
+  // has already let go of whatever it made.
+  virtual bool create_presenter() = 0;
+  // The window's client area in physical pixels; (0, 0) while minimised.
+  virtual ClientSize client_size() = 0;
+  virtual void request_redraw() = 0;
+  // From now on the loop sleeps until this monotonic time (no sleep if already past).
+  virtual void wait_until(std::int64_t deadline_ns) = 0;
+
+  // Presenter. A size above 2147483647 in either direction is refused; an unchanged
+  // size keeps the buffer.
+  virtual bool resize_surface(ClientSize size) = 0;
+  // width * height words, 0x00RRGGBB, row-major with no gaps; valid until present().
+  virtual std::span<std::uint32_t> borrow_pixels() = 0;
+  virtual void present() = 0;
+
+  // End of the run: the surface's drawing resources go first, then the window.
+  virtual void release_presenter() = 0;
+  virtual void release_window() = 0;
+};
+
+class MonotonicClock {
+ public:
+  virtual ~MonotonicClock() = default;
+  virtual std::int64_t now_ns() = 0;
+};

@@ -1,0 +1,17 @@
+// The nine pictures carried in the program's read-only data, each with the colour of
+// its shadow: eight in the table the drifters draw from, and the visitor apart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "raster/colour.h"
+
+struct SpriteAsset {
+  std::span<const std::uint8_t> png;  // a complete PNG file
+  Colour glow_colour;
+};
+
+extern const std::array<SpriteAsset, 8> sprite_table;
+extern const SpriteAsset visitor_asset;

@@ -1,0 +1,32 @@
+// Command-line parsing shared by the subcommands of lumabreeze-still.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Exit statuses of the tool.
+inline constexpr int EXIT_USAGE = 2;
+inline constexpr int EXIT_OUTPUT = 1;
+
+// "--name value" pairs. Returns nothing (after printing a one-line usage error) if an
+// option is unknown, repeated or missing its value.
+std::optional<std::map<std::string, std::string>> parse_options(
+    std::span<char* const> args, std::span<const std::string_view> allowed);
+
+struct SizeArgument {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+// "WxH", both at least 1.
+std::optional<SizeArgument> parse_size(const std::string& text);
+// Decimal or 0x-hex, within [0, max].
+std::optional<std::uint64_t> parse_unsigned(const std::string& text, std::uint64_t max);
+
+// Prints "lumabreeze-still: <message>" and the usage summary line; returns EXIT_USAGE.
+int usage_error(const std::string& message);
+// Prints "lumabreeze-still: cannot write <path>"; returns EXIT_OUTPUT.
+int output_error(const std::string& path);
