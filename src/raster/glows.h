@@ -1,0 +1,8 @@
+// Six wide, flat white glows drifting right in horizontal bands and wrapping around.
+#pragma once
+
+#include "raster/frame_buffer.h"
+#include "scene/scene.h"
+
+// Draws glow 0 to glow 5; everything about them follows from t, the scale and the size.
+void draw_glows(FrameBuffer frame, const Scene& scene, float t);

@@ -1,0 +1,106 @@
+// Sky layer refresh, gradient lookup and the enlargement that also clears the frame.
+#include "raster/sky.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "raster/blend.h"
+
+namespace {
+
+struct SkyStop {
+  float position = 0.0f;
+  Colour colour;
+};
+
+constexpr std::array<SkyStop, 4> SKY_STOPS{{
+    {0.0f, {255.0f, 179.0f, 217.0f}},
+    {0.4f, {232.0f, 179.0f, 240.0f}},
+    {0.75f, {179.0f, 223.0f, 255.0f}},
+    {1.0f, {140.0f, 200.0f, 252.0f}},
+}};
+
+// Each layer cell stands for a 4 x 4 block of frame pixels.
+constexpr std::uint64_t CELL_SIZE_PX = 4;
+
+float clamp_unit(float value) {
+  return std::min(std::max(value, 0.0f), 1.0f);
+}
+
+float cell_centre(std::uint64_t cell) {
+  return (static_cast<float>(cell) + 0.5f) * 4.0f;
+}
+
+}  // namespace
+
+Colour sky_colour(float s) {
+  for (std::size_t i = 1; i < SKY_STOPS.size(); ++i) {
+    const SkyStop& lower = SKY_STOPS[i - 1];
+    const SkyStop& upper = SKY_STOPS[i];
+    if (upper.position >= s) {
+      const float f = clamp_unit((s - lower.position) / (upper.position - lower.position));
+      return {(upper.colour.red - lower.colour.red) * f + lower.colour.red,
+              (upper.colour.green - lower.colour.green) * f + lower.colour.green,
+              (upper.colour.blue - lower.colour.blue) * f + lower.colour.blue};
+    }
+  }
+  return SKY_STOPS.back().colour;
+}
+
+void refresh_sky(Scene& scene, float t) {
+  if (!(t - scene.sky_refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
+  const float wf = static_cast<float>(scene.width);
+  const float hf = static_cast<float>(scene.height);
+  const float centre_x = (0.1f * std::sin(0.04f * t) + 0.45f) * wf;
+  const float centre_y = (0.08f * std::cos((0.04f * t) * 0.7f) + 0.35f) * hf;
+  const float gradient_span = std::max(wf, hf) * 1.1f;
+  const float vignette_span = std::sqrt(hf * hf + wf * wf) * 0.5f;
+  const float middle_x = wf * 0.5f;
+  const float middle_y = hf * 0.5f;
+  std::uint32_t* cells = scene.sky.data();
+  for (std::uint64_t j = 0; j < scene.sky_height; ++j) {
+    const float py = cell_centre(j);
+    const float gradient_dy = py - centre_y;
+    const float gradient_dy2 = gradient_dy * gradient_dy;
+    const float vignette_dy = py - middle_y;
+    const float vignette_dy2 = vignette_dy * vignette_dy;
+    std::uint32_t* row = cells + j * scene.sky_width;
+    for (std::uint64_t k = 0; k < scene.sky_width; ++k) {
+      const float px = cell_centre(k);
+      const float gradient_dx = px - centre_x;
+      const float s =
+          std::min(1.0f, std::sqrt(gradient_dx * gradient_dx + gradient_dy2) / gradient_span);
+      const Colour colour = sky_colour(s);
+      const float vignette_dx = px - middle_x;
+      float q = std::min(1.0f, std::sqrt(vignette_dx * vignette_dx + vignette_dy2) / vignette_span);
+      q = clamp_unit((q - 0.55f) / 0.45f);
+      // 1 - 0.22 * smoothstep(q): untouched inside 55 % of the half-diagonal.
+      const float f = (3.0f - (q + q)) * (q * q) * (-0.22f) + 1.0f;
+      row[k] = pack_pixel(colour.red * f, colour.green * f, colour.blue * f);
+    }
+  }
+  scene.sky_refreshed_at = t;
+}
+
+void upscale_sky(const Scene& scene, FrameBuffer frame) {
+  const std::uint64_t width = frame.width;
+  const std::uint64_t last_cell_column = scene.sky_width - 1;
+  const std::uint64_t last_cell_row = scene.sky_height - 1;
+  std::uint32_t* pixels = frame.pixels.data();
+  const std::uint32_t* cells = scene.sky.data();
+  for (std::uint64_t y = 0; y < frame.height; ++y) {
+    std::uint32_t* row = pixels + y * width;
+    const std::uint64_t cell_row = std::min(y / CELL_SIZE_PX, last_cell_row);
+    // Rows drawn from the same cell row are identical: build the first, copy the rest.
+    if (y > 0 && std::min((y - 1) / CELL_SIZE_PX, last_cell_row) == cell_row) {
+      std::memcpy(row, row - width, width * sizeof(std::uint32_t));
+      continue;
+    }
+    const std::uint32_t* source = cells + cell_row * scene.sky_width;
+    for (std::uint64_t x = 0; x < width; ++x) {
+      row[x] = source[std::min(x / CELL_SIZE_PX, last_cell_column)];
+    }
+  }
+}

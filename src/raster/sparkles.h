@@ -1,0 +1,8 @@
+// Small white soft-edged discs that pulse and twinkle on top of everything.
+#pragma once
+
+#include "raster/frame_buffer.h"
+#include "scene/scene.h"
+
+// Draws every sparkle in the order of the scene's list.
+void draw_sparkles(FrameBuffer frame, const Scene& scene, float t);

@@ -1,0 +1,92 @@
+// Stars: a ten-vertex outline per star and frame, sampled four times per pixel.
+#include "raster/stars.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "raster/blend.h"
+#include "raster/pixel_box.h"
+
+namespace {
+
+constexpr float QUARTER_TURN = 1.5707964f;
+constexpr float VERTEX_STEP = 0.62831855f;  // 2 pi / 10
+
+float star_alpha(const Star& star, float t) {
+  const float w = star.twinkle_rate * t;
+  return std::max(std::sin(w + star.phase) * 0.35f + 0.35f, 0.0f);
+}
+
+int samples_inside(const StarOutline& outline, float x, float y) {
+  const float left = x + 0.25f;
+  const float right = x + 0.75f;
+  const float top = y + 0.25f;
+  const float bottom = y + 0.75f;
+  return static_cast<int>(star_contains(outline, left, top)) +
+         static_cast<int>(star_contains(outline, right, top)) +
+         static_cast<int>(star_contains(outline, left, bottom)) +
+         static_cast<int>(star_contains(outline, right, bottom));
+}
+
+}  // namespace
+
+StarOutline star_outline(const Star& star, float t) {
+  const float w = star.twinkle_rate * t;
+  const float outer = (std::sin((w + w) + star.phase) * 0.2f + 0.8f) * star.size;
+  const float inner = outer * 0.45f;
+  // The angle advances by repeated addition, as each vertex is reached.
+  float angle = (star.phase + star.spin_rate * t) + (-QUARTER_TURN);
+  StarOutline outline;
+  for (std::size_t k = 0; k < outline.size(); ++k) {
+    const float r = k % 2 == 0 ? outer : inner;
+    outline[k] = {std::cos(angle) * r + star.x, r * std::sin(angle) + star.y};
+    angle += VERTEX_STEP;
+  }
+  return outline;
+}
+
+bool star_contains(const StarOutline& outline, float px, float py) {
+  bool inside = false;
+  std::size_t j = outline.size() - 1;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const StarVertex& a = outline[i];
+    const StarVertex& b = outline[j];
+    if ((a.y > py) != (b.y > py)) {
+      const float crossing_x = (py - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+      if (crossing_x > px) inside = !inside;
+    }
+    j = i;
+  }
+  return inside;
+}
+
+void draw_stars(FrameBuffer frame, const Scene& scene, float t) {
+  std::uint32_t* pixels = frame.pixels.data();
+  for (const Star& star : scene.stars) {
+    const StarOutline outline = star_outline(star, t);
+    const float alpha = star_alpha(star, t);
+    if (alpha <= 0.0f) continue;
+    float min_x = outline[0].x;
+    float max_x = outline[0].x;
+    float min_y = outline[0].y;
+    float max_y = outline[0].y;
+    for (const StarVertex& v : outline) {
+      min_x = std::min(min_x, v.x);
+      max_x = std::max(max_x, v.x);
+      min_y = std::min(min_y, v.y);
+      max_y = std::max(max_y, v.y);
+    }
+    const PixelBox box = frame_box(frame, std::floor(min_x), std::ceil(max_x) + 1.0f,
+                                   std::floor(min_y), std::ceil(max_y) + 1.0f);
+    if (box.empty()) continue;
+    for (std::int64_t y = box.y0; y < box.y1; ++y) {
+      std::uint32_t* row = pixels + static_cast<std::uint64_t>(y) * frame.width;
+      const auto yf = static_cast<float>(y);
+      for (std::int64_t x = box.x0; x < box.x1; ++x) {
+        const int n = samples_inside(outline, static_cast<float>(x), yf);
+        if (n == 0) continue;
+        blend_toward(row[x], star.colour, (static_cast<float>(n) * 0.25f) * alpha);
+      }
+    }
+  }
+}
