@@ -37,6 +37,14 @@ struct Star {
   Colour colour;
 };
 
+// The four star tints, picked by a draw of four.
+inline constexpr std::array<Colour, 4> StarColours{{
+    {255.0f, 214.0f, 232.0f},
+    {255.0f, 247.0f, 173.0f},
+    {179.0f, 240.0f, 255.0f},
+    {232.0f, 179.0f, 240.0f},
+}};
+
 struct Sparkle {
   float x = 0.0f;
   float y = 0.0f;
@@ -69,6 +77,9 @@ struct Scene {
   // The same with the clock reading replaced by the given clock_bits.
   static Scene build_with_clock_bits(std::uint32_t width, std::uint32_t height,
                                      std::uint32_t clock_bits);
+  // The same from a raw seed (see scene_seed.h).
+  static Scene build_from_raw_seed(std::uint32_t width, std::uint32_t height,
+                                   std::uint32_t raw_seed);
 
   // Moves the scene on by one frame at frame-clock time t with step dt (at most 0.1).
   void advance(float t, float dt);
