@@ -1,0 +1,55 @@
+// The frame driver: paces frames on deadlines one DEADLINE_STEP_NS apart, and runs one
+// frame per redraw (size check, scene rebuild, surface resize, clock, advance, render,
+// present).
+#include <algorithm>
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "raster/frame_buffer.h"
+#include "raster/render_frame.h"
+
+void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
+  const std::int64_t now_ns = clock.now_ns();
+  if (now_ns >= deadline_ns && state.window) shell.request_redraw();
+  // A deadline already past makes the loop go round again without sleeping.
+  shell.wait_until(deadline_ns);
+}
+
+void advance_deadline(AppState& state, MonotonicClock& clock) {
+  const std::int64_t now_ns = clock.now_ns();
+  std::int64_t next_ns = state.next_frame.value_or(now_ns) + DEADLINE_STEP_NS;
+  // More than one interval behind: restart the schedule from now rather than
+  // drawing the missed frames in a burst.
+  if (next_ns < now_ns) next_ns = now_ns + DEADLINE_STEP_NS;
+  state.next_frame = next_ns;
+}
+
+void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  if (!state.window) return;
+  const ClientSize size = shell.client_size();
+  // Minimised: nothing to draw, and the clock is left alone so that the pause shows
+  // up as one clamped step on restore.
+  if (size.width == 0 || size.height == 0) return;
+  if (!state.scene || size != state.client_size) {
+    state.client_size = size;
+    // Drop the old scene before building, so two never live at once.
+    state.scene.reset();
+    state.scene = Scene::build(size.width, size.height);
+  }
+  if (!state.surface) return;
+  if (!shell.resize_surface(size)) return;
+
+  const std::int64_t now_ns = clock.now_ns();
+  if (!state.clock_start) state.clock_start = now_ns;
+  const std::int64_t previous_ns = state.last_frame.value_or(now_ns);
+  state.last_frame = now_ns;
+  const float t = duration_to_seconds(now_ns - *state.clock_start);
+  const float dt = std::min(duration_to_seconds(now_ns - previous_ns), MAX_DT);
+
+  const FrameBuffer frame{shell.borrow_pixels(), state.scene->width, state.scene->height};
+  state.scene->advance(t, dt);
+  render_frame(frame, *state.scene, t);
+  shell.present();
+}

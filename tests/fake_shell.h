@@ -1,0 +1,93 @@
+// A shell, presenter and monotonic clock without any window, shared by the tests of
+// the event handling and the frame driver: it records what the core asked for and
+// answers from plain fields the tests set.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/event.h"
+#include "app/shell.h"
+
+class FakeClock : public MonotonicClock {
+ public:
+  std::int64_t now_ns() override { return time_ns; }
+  std::int64_t time_ns = 1'000'000'000;
+};
+
+class FakeShell : public Shell {
+ public:
+  // Answers.
+  bool window_can_be_created = true;
+  bool presenter_can_be_created = true;
+  ClientSize size{32, 18};
+  std::function<void()> during_present;             // e.g. lets the clock run while presenting
+  std::function<void(const std::string&)> on_call;  // sees each entry of `calls` as it happens
+
+  // What the core did.
+  std::vector<std::string> calls;  // releases and creations, in order
+  int exit_requests = 0;
+  int redraw_requests = 0;
+  int presents = 0;
+  std::int64_t wait_deadline_ns = -1;
+  ClientSize surface_size;
+  std::vector<std::uint32_t> pixels;  // the presenter's buffer, replaced on a new size
+
+  void record(const std::string& call) {
+    calls.push_back(call);
+    if (on_call) on_call(call);
+  }
+
+  void request_exit() override { ++exit_requests; }
+  bool create_window() override {
+    record("create_window");
+    return window_can_be_created;
+  }
+  bool create_presenter() override {
+    record("create_presenter");
+    return presenter_can_be_created;
+  }
+  ClientSize client_size() override { return size; }
+  void request_redraw() override { ++redraw_requests; }
+  void wait_until(std::int64_t deadline_ns) override { wait_deadline_ns = deadline_ns; }
+  bool resize_surface(ClientSize new_size) override {
+    constexpr std::uint32_t largest = 2'147'483'647;
+    if (new_size.width > largest || new_size.height > largest) return false;
+    if (new_size != surface_size) {
+      surface_size = new_size;
+      pixels =
+          std::vector<std::uint32_t>(std::size_t{new_size.width} * new_size.height, 0xdeadbeef);
+    }
+    return true;
+  }
+  std::span<std::uint32_t> borrow_pixels() override { return pixels; }
+  void present() override {
+    ++presents;
+    if (during_present) during_present();
+  }
+  void release_presenter() override { record("release_presenter"); }
+  void release_window() override { record("release_window"); }
+};
+
+inline Event event_of(EventKind kind, bool pressed = false, double x = 0.0, double y = 0.0) {
+  Event event;
+  event.kind = kind;
+  event.pressed = pressed;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+// One turn of a shell's loop after the pending events: the idle check, then the
+// redraw it asked for, if any. Returns whether a redraw ran.
+inline bool run_idle_turn(AppState& state, FakeShell& shell, FakeClock& clock) {
+  const int requests_before = shell.redraw_requests;
+  handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
+  if (shell.redraw_requests == requests_before) return false;
+  handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
+  return true;
+}

@@ -1,0 +1,216 @@
+// The frame driver against a fake shell and clock: the frame clock handed to the scene,
+// the deadline schedule, skipped frames and rebuilds on a size change, and the order of
+// releases at the end of the run.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "fake_shell.h"
+#include "raster/render_frame.h"
+
+namespace {
+
+constexpr std::int64_t MS = 1'000'000;
+
+struct Running {
+  FakeShell shell;
+  FakeClock clock;
+  AppState state;
+  Running() { handle_event(state, event_of(EventKind::StartUp), shell, clock); }
+  bool idle_turn() { return run_idle_turn(state, shell, clock); }
+  // A scene already built for the current size, so that a test can predict the frame.
+  void give_scene() {
+    state.client_size = shell.size;
+    state.scene = Scene::build(shell.size.width, shell.size.height);
+  }
+};
+
+// Draws the next frame and checks that it is exactly the frame that the scene as it
+// was before gives when advanced by (t, dt) and rendered at t.
+void expect_next_frame_uses(Running& run, float t, float dt) {
+  Scene expected = *run.state.scene;
+  const int presents_before = run.shell.presents;
+  ASSERT_TRUE(run.idle_turn());
+  ASSERT_EQ(run.shell.presents, presents_before + 1);
+
+  std::vector<std::uint32_t> expected_pixels(run.shell.pixels.size());
+  expected.advance(t, dt);
+  render_frame(FrameBuffer{expected_pixels, expected.width, expected.height}, expected, t);
+  EXPECT_EQ(run.shell.pixels, expected_pixels);
+  for (std::size_t i = 0; i < expected.drifters.size(); ++i) {
+    const Drifter& drawn = run.state.scene->drifters[i];
+    EXPECT_EQ(drawn.x, expected.drifters[i].x) << i;
+    EXPECT_EQ(drawn.y, expected.drifters[i].y) << i;
+    EXPECT_EQ(drawn.angle, expected.drifters[i].angle) << i;
+    EXPECT_EQ(drawn.pulse, expected.drifters[i].pulse) << i;
+  }
+}
+
+TEST(FrameClock, FirstFrameIsAtZeroAndLaterFramesFollowTheMonotonicClock) {
+  Running run;
+  run.give_scene();
+  const std::int64_t start_ns = run.clock.time_ns;
+  expect_next_frame_uses(run, 0.0f, 0.0f);
+  EXPECT_EQ(run.state.clock_start, start_ns);
+
+  run.clock.time_ns = *run.state.next_frame;
+  const float step = duration_to_seconds(DEADLINE_STEP_NS);
+  expect_next_frame_uses(run, step, step);
+
+  // A stall is passed on as one clamped step while t keeps the whole time.
+  run.clock.time_ns = start_ns + 2 * DEADLINE_STEP_NS + 700 * MS;
+  expect_next_frame_uses(run, duration_to_seconds(2 * DEADLINE_STEP_NS + 700 * MS), MAX_DT);
+}
+
+TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
+  Running run;
+  run.give_scene();
+  const std::int64_t start_ns = run.clock.time_ns;
+  ASSERT_TRUE(run.idle_turn());
+  const std::int64_t last_frame_ns = *run.state.last_frame;
+
+  run.shell.size = {0, 0};
+  const int presents_before = run.shell.presents;
+  int redraws = 0;
+  const std::int64_t restored_ns = start_ns + 60'000 * MS;
+  while (run.clock.time_ns < restored_ns) {
+    const std::int64_t deadline_ns = *run.state.next_frame;
+    run.clock.time_ns = deadline_ns;
+    ASSERT_TRUE(run.idle_turn());
+    ++redraws;
+    EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+  }
+  EXPECT_EQ(redraws, 3600);
+  EXPECT_EQ(run.shell.presents, presents_before);
+  EXPECT_EQ(run.state.last_frame, last_frame_ns);
+
+  run.shell.size = {32, 18};
+  run.clock.time_ns = *run.state.next_frame;
+  expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns), MAX_DT);
+  EXPECT_GE(duration_to_seconds(run.clock.time_ns - start_ns), 60.0f);
+}
+
+TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
+  for (const ClientSize size : {ClientSize{0, 0}, ClientSize{0, 18}, ClientSize{32, 0}}) {
+    Running run;
+    run.shell.size = size;
+    for (int frame = 0; frame < 3; ++frame) {
+      const std::int64_t deadline_ns = *run.state.next_frame;
+      run.clock.time_ns = deadline_ns + 2 * MS;
+      EXPECT_TRUE(run.idle_turn());
+      EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+    }
+    EXPECT_FALSE(run.state.scene);
+    EXPECT_TRUE(run.shell.pixels.empty());
+    EXPECT_EQ(run.shell.presents, 0);
+    EXPECT_FALSE(run.state.clock_start);
+    EXPECT_FALSE(run.state.last_frame);
+  }
+}
+
+TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
+  Running run;
+  ASSERT_TRUE(run.idle_turn());
+  ASSERT_TRUE(run.state.scene);
+  // Only a build sets the sprite size, so clearing it marks this scene as seen.
+  run.state.scene->sprite_size = 0;
+
+  run.clock.time_ns = *run.state.next_frame;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt without a size change";
+
+  run.shell.size = {48, 27};
+  run.clock.time_ns = *run.state.next_frame;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_EQ(run.shell.presents, 3);
+  EXPECT_NE(run.state.scene->sprite_size, 0u) << "not rebuilt for the new size";
+  EXPECT_EQ(run.state.client_size, (ClientSize{48, 27}));
+  EXPECT_EQ(run.state.scene->width, 48u);
+  EXPECT_EQ(run.state.scene->height, 27u);
+  EXPECT_EQ(run.shell.surface_size, (ClientSize{48, 27}));
+  ASSERT_EQ(run.shell.pixels.size(), 48u * 27u);
+  for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel >> 24, 0u);
+}
+
+TEST(FrameDriver, ARefusedSurfaceSizeSkipsTheFrame) {
+  // The scene for the refused size is already in place, as building one that large
+  // is not something a test can afford.
+  for (const ClientSize size : {ClientSize{2'147'483'648u, 1}, ClientSize{1, 4'294'967'295u}}) {
+    Running run;
+    run.give_scene();
+    run.state.client_size = size;
+    run.shell.size = size;
+    const std::int64_t deadline_ns = *run.state.next_frame;
+    EXPECT_TRUE(run.idle_turn());
+    EXPECT_EQ(run.shell.presents, 0);
+    EXPECT_FALSE(run.state.clock_start);
+    EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+  }
+}
+
+TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
+  struct Case {
+    const char* name;
+    std::int64_t drawn_after_deadline_ns;
+    std::int64_t finished_after_deadline_ns;
+    std::int64_t next_after_deadline_ns;
+  };
+  const std::vector<Case> cases = {
+      {"on time", 0, 3 * MS, DEADLINE_STEP_NS},
+      {"late but not a step behind", 10 * MS, 13 * MS, DEADLINE_STEP_NS},
+      {"finished exactly at the next deadline", 0, DEADLINE_STEP_NS, DEADLINE_STEP_NS},
+      {"a 50 ms frame restarts from now", 0, 50 * MS, 50 * MS + DEADLINE_STEP_NS},
+  };
+  for (const auto& c : cases) {
+    Running run;
+    ASSERT_TRUE(run.idle_turn());  // the first frame builds the scene
+    const std::int64_t deadline_ns = *run.state.next_frame;
+    run.clock.time_ns = deadline_ns + c.drawn_after_deadline_ns;
+    run.shell.during_present = [&] {
+      run.clock.time_ns = deadline_ns + c.finished_after_deadline_ns;
+    };
+    ASSERT_TRUE(run.idle_turn()) << c.name;
+    run.shell.during_present = nullptr;
+    EXPECT_EQ(*run.state.next_frame, deadline_ns + c.next_after_deadline_ns) << c.name;
+
+    // Until the new deadline the loop sleeps; no missed frames follow in a burst.
+    const std::int64_t next_ns = *run.state.next_frame;
+    if (run.clock.time_ns < next_ns) {
+      EXPECT_FALSE(run.idle_turn()) << c.name;
+      EXPECT_EQ(run.shell.wait_deadline_ns, next_ns) << c.name;
+    }
+    run.clock.time_ns = next_ns;
+    EXPECT_TRUE(run.idle_turn()) << c.name;
+    EXPECT_EQ(run.shell.wait_deadline_ns, next_ns) << c.name;
+  }
+}
+
+TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
+  Running run;
+  const std::int64_t deadline_ns = *run.state.next_frame;
+  handle_event(run.state, event_of(EventKind::RedrawRequested), run.shell, run.clock);
+  EXPECT_EQ(run.shell.presents, 1);
+  EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+  EXPECT_FALSE(run.idle_turn());
+}
+
+TEST(Release, PresenterThenWindowThenScene) {
+  Running run;
+  ASSERT_TRUE(run.idle_turn());
+  run.shell.calls.clear();
+  std::vector<std::string> scene_alive_at;
+  run.shell.on_call = [&](const std::string& call) {
+    if (run.state.scene) scene_alive_at.push_back(call);
+  };
+  release_app_state(run.state, run.shell);
+  EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"release_presenter", "release_window"}));
+  EXPECT_EQ(scene_alive_at, run.shell.calls);
+  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window);
+}
+
+}  // namespace
