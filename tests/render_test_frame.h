@@ -1,0 +1,37 @@
+// A frame with its own pixel memory for the renderer tests, and a scene of a given
+// size with nothing in it but what a test fills in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/frame_buffer.h"
+#include "scene/scene.h"
+
+struct TestFrame {
+  std::vector<std::uint32_t> pixels;
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+
+  TestFrame(std::uint64_t frame_width, std::uint64_t frame_height, std::uint32_t fill)
+      : pixels(frame_width * frame_height, fill), width(frame_width), height(frame_height) {}
+
+  FrameBuffer view() { return FrameBuffer{pixels, width, height}; }
+  std::uint32_t at(std::uint64_t x, std::uint64_t y) const { return pixels[y * width + x]; }
+};
+
+// Nothing in it draws: the drifters keep their size of 0 and the stars and sparkles are
+// moved far outside the frame.
+inline Scene empty_scene(std::uint64_t width, std::uint64_t height, float scale) {
+  Scene scene;
+  scene.width = width;
+  scene.height = height;
+  scene.scale = scale;
+  scene.sky_width = width / 4 > 0 ? width / 4 : 1;
+  scene.sky_height = height / 4 > 0 ? height / 4 : 1;
+  scene.sky.assign(scene.sky_width * scene.sky_height, 0u);
+  scene.sky_refreshed_at = -3.4028235e38f;
+  for (Star& star : scene.stars) star.x = -1e6f;
+  for (Sparkle& sparkle : scene.sparkles) sparkle.x = -1e6f;
+  return scene;
+}
