@@ -8,13 +8,15 @@
 
 #include "raster/colour.h"
 #include "sprites/sprite_image.h"
+#include "sprites/triangle_taps.h"
 
 // Working memory that one scene build reuses across its nine preparations, because
 // fresh pages cost more than the work done in them.
 struct SpriteScratch {
-  std::vector<float> intermediate;
-  std::vector<std::uint8_t> resampled;
-  std::vector<std::uint8_t> blur;
+  TriangleTaps row_taps;             // source rows behind each output row
+  TriangleTaps column_taps;          // source columns behind each output column
+  std::vector<float> resampled_row;  // one output row of the vertical pass, unrounded RGBA
+  std::vector<std::uint8_t> blur;    // the box passes' intermediate mask
 };
 
 // Does not return if the PNG cannot be decoded: that can only mean broken embedded

@@ -1,0 +1,108 @@
+// Box passes with running window sums: each output adds the sample entering the window
+// and drops the one leaving it, so the sums equal those of summing every window afresh.
+#include "raster/box_blur.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Truncating division of a window sum by its sample count as a multiply and a shift,
+// because a divide instruction per sample costs more than the rest of the blur. With
+// shift = 31 + floor(log2(count)) and multiplier = ceil(2^shift / count) the quotient
+// is exact for every sum up to 255 x count as long as 255 x count < 2^30; longer
+// windows (masks millions of pixels wide) divide.
+struct ExactDivisor {
+  std::uint64_t multiplier = 0;
+  int shift = 0;
+  std::uint32_t count = 1;
+};
+
+constexpr std::size_t longest_exact_window = std::size_t{1} << 22;
+
+ExactDivisor exact_divisor(std::size_t count) {
+  if (count >= longest_exact_window) return {0, 0, static_cast<std::uint32_t>(count)};
+  const int shift = 31 + static_cast<int>(std::bit_width(count)) - 1;
+  const std::uint64_t power = std::uint64_t{1} << shift;
+  return {(power + count - 1) / count, shift, static_cast<std::uint32_t>(count)};
+}
+
+std::uint8_t divide(std::uint32_t sum, ExactDivisor divisor) {
+  return static_cast<std::uint8_t>((sum * divisor.multiplier) >> divisor.shift);
+}
+
+std::uint8_t divide_slowly(std::uint32_t sum, ExactDivisor divisor) {
+  return static_cast<std::uint8_t>(sum / divisor.count);
+}
+
+// Columns handled together by the vertical pass: their window sums stay on the stack.
+constexpr std::size_t column_block = 256;
+
+}  // namespace
+
+void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
+                         std::size_t width, std::size_t height, std::size_t radius) {
+  if (width == 0 || height == 0) return;
+  const std::size_t full_count = 2 * radius + 1;
+  const ExactDivisor full_window = exact_divisor(full_count);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* in = source.data() + y * width;
+    std::uint8_t* out = target.data() + y * width;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i <= std::min(radius, width - 1); ++i) sum += in[i];
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t lo = x >= radius ? x - radius : 0;
+      const std::size_t hi = std::min(x + radius, width - 1);
+      const std::size_t count = hi - lo + 1;
+      out[x] = count == full_count && full_window.multiplier != 0
+                   ? divide(sum, full_window)
+                   : static_cast<std::uint8_t>(sum / count);
+      if (x + radius + 1 < width) sum += in[x + radius + 1];
+      if (x >= radius) sum -= in[x - radius];
+    }
+  }
+}
+
+void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
+                       std::size_t width, std::size_t height, std::size_t radius) {
+  if (width == 0 || height == 0) return;
+  std::uint32_t sums[column_block];
+  for (std::size_t x0 = 0; x0 < width; x0 += column_block) {
+    const std::size_t columns = std::min(column_block, width - x0);
+    const std::uint8_t* in = source.data() + x0;
+    std::uint8_t* out = target.data() + x0;
+    std::fill_n(sums, columns, 0u);
+    for (std::size_t j = 0; j <= std::min(radius, height - 1); ++j) {
+      for (std::size_t x = 0; x < columns; ++x) sums[x] += in[j * width + x];
+    }
+    for (std::size_t y = 0; y < height; ++y) {
+      const std::size_t lo = y >= radius ? y - radius : 0;
+      const std::size_t hi = std::min(y + radius, height - 1);
+      const ExactDivisor divisor = exact_divisor(hi - lo + 1);
+      std::uint8_t* out_row = out + y * width;
+      if (divisor.multiplier != 0) {
+        for (std::size_t x = 0; x < columns; ++x) out_row[x] = divide(sums[x], divisor);
+      } else {
+        for (std::size_t x = 0; x < columns; ++x) out_row[x] = divide_slowly(sums[x], divisor);
+      }
+      if (y + radius + 1 < height) {
+        const std::uint8_t* entering = in + (y + radius + 1) * width;
+        for (std::size_t x = 0; x < columns; ++x) sums[x] += entering[x];
+      }
+      if (y >= radius) {
+        const std::uint8_t* leaving = in + (y - radius) * width;
+        for (std::size_t x = 0; x < columns; ++x) sums[x] -= leaving[x];
+      }
+    }
+  }
+}
+
+void box_blur(std::span<std::uint8_t> mask, std::size_t width, std::size_t height,
+              std::size_t radius, std::vector<std::uint8_t>& scratch) {
+  if (width == 0 || height == 0) return;
+  scratch.resize(width * height);
+  for (int pass = 0; pass < 3; ++pass) {
+    box_pass_horizontal(mask, scratch, width, height, radius);
+    box_pass_vertical(scratch, mask, width, height, radius);
+  }
+}

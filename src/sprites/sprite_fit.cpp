@@ -1,0 +1,30 @@
+// Fitting in single precision with halves rounded away from zero (std::round), so that
+// every build computes the same sizes as the reference.
+#include "sprites/sprite_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "raster/blend.h"
+
+namespace {
+
+std::uint32_t saturating_uint32(float value) {
+  constexpr std::int64_t largest = std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(std::clamp(saturating_int64(value), std::int64_t{0}, largest));
+}
+
+}  // namespace
+
+SpriteFit fit_sprite(std::uint32_t picture_width, std::uint32_t picture_height,
+                     std::uint32_t size) {
+  SpriteFit fit;
+  fit.content_width = std::max(size, 8u);
+  const float aspect = static_cast<float>(picture_height) / static_cast<float>(picture_width);
+  const float height = std::round(aspect * static_cast<float>(fit.content_width));
+  fit.content_height = saturating_uint32(std::max(height, 8.0f));
+  const float radius = std::round(0.0625f * static_cast<float>(fit.content_width));
+  fit.blur_radius = std::max(saturating_uint32(radius), 2u);
+  return fit;
+}
