@@ -1,0 +1,67 @@
+// The draw order of a whole frame on hand-made scenes.
+#include "raster/render_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render_test_frame.h"
+
+namespace {
+
+SpriteImage opaque_square(std::uint8_t grey) {
+  SpriteImage image;
+  image.width = 4;
+  image.height = 4;
+  for (int i = 0; i < 16; ++i) image.pixels.insert(image.pixels.end(), {grey, grey, grey, 255});
+  image.shadow_mask.assign(16, 0);
+  image.content_width = 4.0f;
+  return image;
+}
+
+TEST(RenderFrame, DrawsEveryPixelOfAOneByOneFrame) {
+  Scene scene = empty_scene(1, 1, 1.0f / 1080.0f);
+  TestFrame frame(1, 1, 0xFFFFFFFFu);
+  render_frame(frame.view(), scene, 0.0f);
+  // The single sky cell, evaluated at (2, 2); no glow reaches the pixel's centre.
+  EXPECT_EQ(frame.at(0, 0), 0x006D9CC4u);
+  EXPECT_EQ(scene.sky_refreshed_at, 0.0f);
+}
+
+// A star under drifter 5, the visitor overlapping it, a sparkle on top: each later
+// layer replaces or blends over the earlier ones.
+Scene layered_scene() {
+  Scene scene = empty_scene(32, 32, 32.0f / 1080.0f);
+  scene.images[3] = opaque_square(0);
+  scene.visitor_image = opaque_square(90);
+  Drifter& drifter = scene.drifters[5];
+  drifter.kind = 3;
+  drifter.x = 16.0f;  // fully covers pixels 14 to 16 in both directions
+  drifter.y = 16.0f;
+  drifter.size = 4.0f;
+  Drifter visitor = drifter;
+  visitor.kind = 0;
+  visitor.x = 18.0f;  // fully covers columns 16 to 18
+  scene.visitor = visitor;
+  scene.stars[0] = {15.0f, 15.0f, 40.0f, 1.0f, 0.0f, 1.5707964f, {255.0f, 255.0f, 0.0f}};
+  scene.sparkles[21] = {14.5f, 15.5f, 0.0f, 1.0f, 1.5707964f};
+  return scene;
+}
+
+TEST(RenderFrame, DrawsStarsThenDriftersThenTheVisitorThenSparkles) {
+  Scene scene = layered_scene();
+  TestFrame frame(32, 32, 0u);
+  render_frame(frame.view(), scene, 0.0f);
+  EXPECT_EQ(frame.at(14, 14), 0x00000000u);  // drifter over the star
+  EXPECT_EQ(frame.at(14, 15), 0x00E5E5E5u);  // sparkle at 90 % white over the drifter
+  EXPECT_EQ(frame.at(16, 15), 0x005A5A5Au);  // visitor over the drifter
+
+  // Without the drifter and the visitor the star shows there, 70 % toward yellow.
+  scene.drifters[5].size = 0.0f;
+  scene.visitor.reset();
+  render_frame(frame.view(), scene, 0.0f);
+  EXPECT_LT(frame.at(14, 14) & 0xFFu, 0x80u);
+  EXPECT_GT(frame.at(14, 14) >> 16, 0xF0u);
+}
+
+}  // namespace
