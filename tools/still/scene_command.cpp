@@ -1,4 +1,140 @@
+// lumabreeze-still scene: builds a scene for a size and clock bits, runs it through
+// frames of the ideal 60 Hz clock and prints its whole state as one JSON object.
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/frame_clock.h"
 #include "arguments.h"
 #include "commands.h"
+#include "scene/scene.h"
 
-int run_scene_command(std::span<char* const>) { return usage_error("scene: not built yet"); }
+namespace {
+
+// %.9g reads back as the very same single.
+void print_float(const char* key, float value) {
+  std::printf("\"%s\":%.9g", key, static_cast<double>(value));
+}
+
+void print_drifter(const Drifter& drifter) {
+  std::printf("{\"kind\":%" PRIu64 ",", drifter.kind);
+  print_float("x", drifter.x);
+  std::printf(",");
+  print_float("y", drifter.y);
+  std::printf(",");
+  print_float("size", drifter.size);
+  std::printf(",");
+  print_float("vx", drifter.vx);
+  std::printf(",");
+  print_float("vy", drifter.vy);
+  std::printf(",");
+  print_float("angle", drifter.angle);
+  std::printf(",");
+  print_float("spin", drifter.spin);
+  std::printf(",");
+  print_float("bob_rate", drifter.bob_rate);
+  std::printf(",");
+  print_float("phase", drifter.phase);
+  std::printf(",");
+  print_float("pulse", drifter.pulse);
+  std::printf(",");
+  print_float("pulse_rate", drifter.pulse_rate);
+  std::printf(",");
+  print_float("pulse_depth", drifter.pulse_depth);
+  std::printf("}");
+}
+
+void print_star(const Star& star) {
+  std::printf("{");
+  print_float("x", star.x);
+  std::printf(",");
+  print_float("y", star.y);
+  std::printf(",");
+  print_float("size", star.size);
+  std::printf(",");
+  print_float("twinkle_rate", star.twinkle_rate);
+  std::printf(",");
+  print_float("spin_rate", star.spin_rate);
+  std::printf(",");
+  print_float("phase", star.phase);
+  std::printf(",\"colour\":[%.9g,%.9g,%.9g]}", static_cast<double>(star.colour.red),
+              static_cast<double>(star.colour.green), static_cast<double>(star.colour.blue));
+}
+
+void print_sparkle(const Sparkle& sparkle) {
+  std::printf("{");
+  print_float("x", sparkle.x);
+  std::printf(",");
+  print_float("y", sparkle.y);
+  std::printf(",");
+  print_float("radius", sparkle.radius);
+  std::printf(",");
+  print_float("twinkle_rate", sparkle.twinkle_rate);
+  std::printf(",");
+  print_float("phase", sparkle.phase);
+  std::printf("}");
+}
+
+template <typename Item, std::size_t count, typename Print>
+void print_list(const char* key, const std::array<Item, count>& items, Print print) {
+  std::printf(",\"%s\":[", key);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) std::printf(",");
+    print(items[i]);
+  }
+  std::printf("]");
+}
+
+void print_scene(const Scene& scene) {
+  std::printf("{\"width\":%" PRIu64 ",\"height\":%" PRIu64 ",", scene.width, scene.height);
+  print_float("scale", scene.scale);
+  std::printf(",\"sprite_size\":%" PRIu32 ",\"visitor_size\":%" PRIu32, scene.sprite_size,
+              scene.visitor_size);
+  std::printf(",\"sky_width\":%" PRIu64 ",\"sky_height\":%" PRIu64 ",", scene.sky_width,
+              scene.sky_height);
+  print_float("next_visitor_at", scene.next_visitor_at);
+  std::printf(",\"rng\":\"0x%08" PRIx32 "\"", scene.rng.state);
+  print_list("drifters", scene.drifters, print_drifter);
+  std::printf(",\"visitor\":");
+  if (scene.visitor) {
+    print_drifter(*scene.visitor);
+  } else {
+    std::printf("null");
+  }
+  print_list("stars", scene.stars, print_star);
+  print_list("sparkles", scene.sparkles, print_sparkle);
+  std::printf("}\n");
+}
+
+}  // namespace
+
+int run_scene_command(std::span<char* const> args) {
+  constexpr std::array<std::string_view, 3> allowed = {"--size", "--clock-bits", "--frames"};
+  const auto options = parse_options(args, allowed);
+  if (!options) return EXIT_USAGE;
+  if (!options->contains("--size")) return usage_error("scene: missing --size");
+  if (!options->contains("--clock-bits")) return usage_error("scene: missing --clock-bits");
+
+  const auto size = parse_size(options->at("--size"));
+  if (!size) return usage_error("scene: bad --size " + options->at("--size"));
+  const auto clock_bits = parse_unsigned(options->at("--clock-bits"), 0xFFFFFFFFu);
+  if (!clock_bits) return usage_error("scene: bad --clock-bits " + options->at("--clock-bits"));
+  std::uint64_t frames = 0;
+  if (options->contains("--frames")) {
+    const auto parsed = parse_unsigned(options->at("--frames"), 0xFFFFFFFFu);
+    if (!parsed) return usage_error("scene: bad --frames " + options->at("--frames"));
+    frames = *parsed;
+  }
+
+  Scene scene = Scene::build_with_clock_bits(size->width, size->height,
+                                             static_cast<std::uint32_t>(*clock_bits));
+  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    const FrameTime time = ideal_frame_time(frame);
+    scene.advance(time.t, time.dt);
+  }
+  print_scene(scene);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return output_error("standard output");
+  return 0;
+}
