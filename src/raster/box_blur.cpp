@@ -43,23 +43,32 @@ constexpr std::size_t column_block = 256;
 void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                          std::size_t width, std::size_t height, std::size_t radius) {
   if (width == 0 || height == 0) return;
-  const std::size_t full_count = 2 * radius + 1;
-  const ExactDivisor full_window = exact_divisor(full_count);
+  const ExactDivisor full_window = exact_divisor(2 * radius + 1);
+  // Columns whose window lies wholly inside the row, where a sample enters and one
+  // leaves at every step; the columns before and after them take the general path.
+  const std::size_t interior_begin = std::min(radius, width);
+  std::size_t interior_end = width > radius + 1 ? width - radius - 1 : 0;
+  if (interior_end < interior_begin || full_window.multiplier == 0) interior_end = interior_begin;
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* in = source.data() + y * width;
     std::uint8_t* out = target.data() + y * width;
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i <= std::min(radius, width - 1); ++i) sum += in[i];
-    for (std::size_t x = 0; x < width; ++x) {
+    const auto clipped_step = [&](std::size_t x) {
       const std::size_t lo = x >= radius ? x - radius : 0;
       const std::size_t hi = std::min(x + radius, width - 1);
-      const std::size_t count = hi - lo + 1;
-      out[x] = count == full_count && full_window.multiplier != 0
-                   ? divide(sum, full_window)
-                   : static_cast<std::uint8_t>(sum / count);
+      out[x] = static_cast<std::uint8_t>(sum / (hi - lo + 1));
       if (x + radius + 1 < width) sum += in[x + radius + 1];
       if (x >= radius) sum -= in[x - radius];
+    };
+    std::size_t x = 0;
+    for (; x < interior_begin; ++x) clipped_step(x);
+    for (; x < interior_end; ++x) {
+      out[x] = divide(sum, full_window);
+      sum += in[x + radius + 1];
+      sum -= in[x - radius];
     }
+    for (; x < width; ++x) clipped_step(x);
   }
 }
 

@@ -4,7 +4,6 @@
 #include "sprites/prepare_sprite.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include "raster/blend.h"
@@ -31,8 +30,15 @@ void resample_vertically(const DecodedPicture& picture, const TriangleTaps& taps
   }
 }
 
+// Clamps to 0-255 and rounds halves away from zero. For a clamped (never negative)
+// value this gives exactly std::round's result: the fraction left after truncation is
+// computed exactly, so it is compared with one half without error. It avoids a call to
+// the library's round in the innermost loop.
 std::uint8_t rounded_channel(float sum) {
-  return static_cast<std::uint8_t>(std::round(clamp_channel(sum)));
+  const float clamped = clamp_channel(sum);
+  const auto whole = static_cast<std::uint32_t>(clamped);
+  const float fraction = clamped - static_cast<float>(whole);
+  return static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1u : 0u));
 }
 
 std::uint8_t premultiplied(std::uint8_t colour, std::uint8_t alpha) {

@@ -42,8 +42,14 @@ void compute_triangle_taps(std::uint32_t source_size, std::uint32_t output_size,
       weight_sum += weight;
     }
     for (std::size_t j = offset; j < taps.weights.size(); ++j) taps.weights[j] /= weight_sum;
-    taps.first[o] = left;
-    taps.count[o] = right - left;
-    taps.offset[o] = offset;
+    // Samples of weight zero add +0 to a sum that is never negative, so leaving them
+    // out of either end changes no result and saves work in every line.
+    std::size_t begin = offset;
+    std::size_t end = taps.weights.size();
+    while (end - begin > 1 && taps.weights[begin] == 0.0f) ++begin;
+    while (end - begin > 1 && taps.weights[end - 1] == 0.0f) --end;
+    taps.first[o] = left + static_cast<std::uint32_t>(begin - offset);
+    taps.count[o] = static_cast<std::uint32_t>(end - begin);
+    taps.offset[o] = begin;
   }
 }

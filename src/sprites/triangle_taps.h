@@ -6,7 +6,8 @@
 #include <vector>
 
 // Output index o reads count[o] source samples from first[o] on, with the normalised
-// weights weights[offset[o]] onward, in increasing source order.
+// weights weights[offset[o]] onward, in increasing source order; samples whose weight
+// is zero at either end are left out.
 struct TriangleTaps {
   std::vector<std::uint32_t> first;
   std::vector<std::uint32_t> count;
