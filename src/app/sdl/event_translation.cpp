@@ -1,0 +1,104 @@
+// SDL events as the core sees them. Without relative mouse mode (which would grab the
+// pointer) SDL has no raw device motion, so the pointer's own change of position
+// stands in for it.
+#include "app/sdl/event_translation.h"
+
+namespace {
+
+Event of_kind(EventKind kind) {
+  Event event;
+  event.kind = kind;
+  return event;
+}
+
+EventKind window_event_kind(Uint8 window_event) {
+  switch (window_event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      return EventKind::RedrawRequested;
+    case SDL_WINDOWEVENT_CLOSE:
+      return EventKind::CloseRequested;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+      return EventKind::FocusChanged;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return EventKind::Resized;
+    default:
+      return EventKind::OtherWindowEvent;
+  }
+}
+
+}  // namespace
+
+TranslatedEvents translate_event(const SDL_Event& sdl_event,
+                                 std::pair<double, double> cursor_scale) {
+  TranslatedEvents out;
+  const auto add = [&out](Event event) { out.events[out.count++] = event; };
+  switch (sdl_event.type) {
+    case SDL_QUIT:  // also how SDL passes on SIGINT and SIGTERM
+      add(of_kind(EventKind::CloseRequested));
+      break;
+    case SDL_WINDOWEVENT:
+      add(of_kind(window_event_kind(sdl_event.window.event)));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Event key = of_kind(EventKind::Key);
+      key.pressed = sdl_event.key.state == SDL_PRESSED;
+      add(key);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      Event raw = of_kind(EventKind::RawMouseMotion);
+      raw.x = sdl_event.motion.xrel;
+      raw.y = sdl_event.motion.yrel;
+      add(raw);
+      Event cursor = of_kind(EventKind::CursorMoved);
+      cursor.x = sdl_event.motion.x * cursor_scale.first;
+      cursor.y = sdl_event.motion.y * cursor_scale.second;
+      add(cursor);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      Event button = of_kind(EventKind::MouseButton);
+      button.pressed = sdl_event.button.state == SDL_PRESSED;
+      add(button);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      add(of_kind(EventKind::MouseWheel));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      add(of_kind(EventKind::Touch));
+      break;
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+    case SDL_DOLLARGESTURE:
+    case SDL_MULTIGESTURE:
+      add(of_kind(EventKind::OtherWindowEvent));
+      break;
+    case SDL_KEYMAPCHANGED:
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      add(of_kind(EventKind::OtherDeviceEvent));
+      break;
+    default:
+      add(of_kind(EventKind::OtherNotification));
+      break;
+  }
+  return out;
+}

@@ -1,0 +1,124 @@
+// SDL2 window creation, client size and the window-surface presenter.
+#include "app/sdl/sdl_shell.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The display that holds the desktop origin is the primary one.
+int primary_display_index() {
+  const int count = SDL_GetNumVideoDisplays();
+  for (int index = 0; index < count; ++index) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(index, &bounds) == 0 && bounds.x <= 0 && bounds.y <= 0 &&
+        bounds.x + bounds.w > 0 && bounds.y + bounds.h > 0) {
+      return index;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+SdlShell::~SdlShell() {
+  release_presenter();
+  release_window();
+}
+
+bool SdlShell::create_window() {
+  const int display = primary_display_index();
+  SDL_Rect bounds{0, 0, 640, 480};
+  SDL_GetDisplayBounds(display, &bounds);
+  constexpr Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                           SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow("Lumabreeze", SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+                             SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, flags);
+  if (window_ == nullptr) return false;
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_RaiseWindow(window_);
+  return true;
+}
+
+bool SdlShell::create_presenter() {
+  window_surface_ = SDL_GetWindowSurface(window_);
+  return window_surface_ != nullptr;
+}
+
+ClientSize SdlShell::client_size() {
+  if (window_ == nullptr) return {};
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return {};
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return {static_cast<std::uint32_t>(std::max(width, 0)),
+          static_cast<std::uint32_t>(std::max(height, 0))};
+}
+
+bool SdlShell::resize_surface(ClientSize size) {
+  constexpr auto largest = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+  if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
+    return false;
+  }
+  // A resized window replaces its surface; SDL hands out the current one.
+  window_surface_ = SDL_GetWindowSurface(window_);
+  if (window_surface_ == nullptr) return false;
+  const auto& surface = *window_surface_;
+  const bool lendable =
+      static_cast<std::uint32_t>(surface.w) == size.width &&
+      static_cast<std::uint32_t>(surface.h) == size.height &&
+      surface.format->format == SDL_PIXELFORMAT_RGB888 &&
+      static_cast<std::uint64_t>(surface.pitch) == std::uint64_t{size.width} * 4 &&
+      !SDL_MUSTLOCK(window_surface_);
+  if (size != surface_size_ || lendable != lends_window_surface_) {
+    staging_ = lendable ? std::vector<std::uint32_t>{}
+                        : std::vector<std::uint32_t>(std::size_t{size.width} * size.height);
+    surface_size_ = size;
+    lends_window_surface_ = lendable;
+  }
+  return true;
+}
+
+std::span<std::uint32_t> SdlShell::borrow_pixels() {
+  if (!lends_window_surface_) return staging_;
+  return {static_cast<std::uint32_t*>(window_surface_->pixels),
+          std::size_t{surface_size_.width} * surface_size_.height};
+}
+
+void SdlShell::present() {
+  if (!lends_window_surface_) {
+    SDL_Surface* surface = window_surface_;
+    const int width = std::min(surface->w, static_cast<int>(surface_size_.width));
+    const int height = std::min(surface->h, static_cast<int>(surface_size_.height));
+    if (SDL_LockSurface(surface) != 0) return;
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, staging_.data(),
+                      static_cast<int>(surface_size_.width) * 4, surface->format->format,
+                      surface->pixels, surface->pitch);
+    SDL_UnlockSurface(surface);
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlShell::release_presenter() {
+  window_surface_ = nullptr;
+  staging_ = {};
+  surface_size_ = {};
+  lends_window_surface_ = false;
+}
+
+void SdlShell::release_window() {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+std::pair<double, double> SdlShell::cursor_scale() const {
+  int window_width = 0;
+  int window_height = 0;
+  int pixel_width = 0;
+  int pixel_height = 0;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  SDL_GetWindowSizeInPixels(window_, &pixel_width, &pixel_height);
+  if (window_width <= 0 || window_height <= 0) return {1.0, 1.0};
+  return {static_cast<double>(pixel_width) / window_width,
+          static_cast<double>(pixel_height) / window_height};
+}

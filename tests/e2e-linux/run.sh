@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Linux screensaver in a real window on a private virtual
+# display: the switches, the window and what it shows, and the input that ends it.
+# Usage: run.sh PATH_TO_LUMABREEZE PATH_TO_SEND_CLOSE_REQUEST
+set -uo pipefail
+
+binary=$1
+send_close_request=$2
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+failures=0
+
+cleanup() {
+  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null; fi
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "    $*"
+  return 1
+}
+
+# Polls a command every 50 ms until it succeeds or the time in seconds runs out.
+wait_until() {
+  local timeout_s=$1
+  shift
+  local deadline=$((SECONDS + timeout_s))
+  until "$@"; do
+    if ((SECONDS >= deadline)); then return 1; fi
+    sleep 0.05
+  done
+}
+
+start_display() {
+  local display_fd
+  exec {display_fd}>"$work/display"
+  # -ardelay: no auto-repeat; -br: a black root, so a first frame is easy to see;
+  # -audit 4: every client connection is logged with its process id.
+  Xvfb -displayfd "$display_fd" -nolisten tcp -ardelay 60000 -br -audit 4 \
+    -screen 0 1920x1080x24 >/dev/null 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  exec {display_fd}>&-
+  if ! wait_until 20 test -s "$work/display"; then
+    echo "Xvfb did not start"
+    exit 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset XAUTHORITY
+}
+
+launch() {
+  xdotool mousemove 960 540
+  "$binary" "$@" >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+}
+
+has_exited() {
+  local state
+  state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null) || return 0
+  [[ -z $state || $state == Z ]]
+}
+
+window_id() { xdotool search --onlyvisible --name '^Lumabreeze$' 2>/dev/null | head -n 1; }
+has_window() { [[ -n $(window_id) ]]; }
+
+# Mean brightness (0 to 1) of a patch at the centre of the screen.
+centre_brightness() {
+  import -window root -crop 64x64+928+508 +repage -format '%[fx:mean]' info: 2>/dev/null
+}
+shows_a_frame() {
+  local brightness
+  brightness=$(centre_brightness) || return 1
+  awk -v b="$brightness" 'BEGIN { exit !(b > 0.05) }'
+}
+
+start_screensaver() {
+  launch /s
+  wait_until 10 has_window || fail "no window appeared" || return 1
+  wait_until 10 shows_a_frame || fail "nothing was drawn" || return 1
+}
+
+# Input that must not end the run: give it time to be handled, then check.
+expect_still_running() {
+  sleep 0.5
+  has_exited && fail "ended by $1"
+  return 0
+}
+
+expect_clean_exit() {
+  wait_until 5 has_exited || fail "still running after $1" || return 1
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  ((status == 0)) || fail "exit status $status after $1" || return 1
+  [[ ! -s $work/stdout && ! -s $work/stderr ]] ||
+    fail "printed: $(cat "$work/stdout" "$work/stderr")" || return 1
+}
+
+case_configure_and_preview_quit_at_once() {
+  local arguments
+  for arguments in "/c" "/p 1234" "-C:5678"; do
+    # shellcheck disable=SC2086
+    launch $arguments
+    local pid=$app_pid
+    expect_clean_exit "$arguments" || return 1
+    if grep -q "pid=$pid )" "$work/xvfb.log"; then
+      fail "$arguments connected to the display"
+      return 1
+    fi
+  done
+}
+
+case_no_display_ends_quietly() {
+  local display
+  for display in ":4095" ""; do
+    DISPLAY=$display "$binary" /s >"$work/stdout" 2>"$work/stderr" &
+    app_pid=$!
+    expect_clean_exit "starting with DISPLAY='$display'" || return 1
+  done
+}
+
+case_window_covers_the_screen_and_shows_the_scene() {
+  start_screensaver || return 1
+  grep -q "pid=$app_pid )" "$work/xvfb.log" || fail "no connection seen in the audit log" ||
+    return 1
+  local id geometry
+  id=$(window_id)
+  geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+  [[ $geometry == "1920x1080+0+0" ]] || fail "window geometry $geometry" || return 1
+  xprop -id "$id" WM_NAME | grep -q '= "Lumabreeze"$' || fail "title: $(xprop -id "$id" WM_NAME)" ||
+    return 1
+  xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top" ||
+    return 1
+
+  sleep 1
+  import -window root "$work/first.png"
+  local mean
+  mean=$(convert "$work/first.png" -resize '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
+  # Pastel: every channel light, none of them dark.
+  read -r red green blue <<<"$mean"
+  ((red >= 120 && green >= 120 && blue >= 120 && red + green + blue >= 480)) ||
+    fail "average colour $mean is not pastel" || return 1
+  sleep 0.5
+  import -window root "$work/second.png"
+  local changed
+  changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  awk -v n="$changed" 'BEGIN { exit !(n > 1000) }' || fail "only $changed pixels changed" || return 1
+
+  xdotool key space
+  expect_clean_exit "a key press"
+}
+
+case_small_cursor_move_does_not_end_a_larger_one_does() {
+  start_screensaver || return 1
+  xdotool mousemove_relative 3 0
+  expect_still_running "a 3-pixel move" || return 1
+  xdotool mousemove_relative -- 0 10
+  expect_clean_exit "a 10-pixel move"
+}
+
+case_key_release_alone_does_not_end_it() {
+  # The server drops a release whose press it never saw, so the press comes first.
+  xdotool keydown a
+  start_screensaver || { xdotool keyup a; return 1; }
+  xdotool keyup a
+  expect_still_running "a key release" || return 1
+  xdotool key b
+  expect_clean_exit "a key press after a release"
+}
+
+case_wheel_does_not_end_it_a_button_does() {
+  start_screensaver || return 1
+  xdotool click 4 click 5
+  expect_still_running "the mouse wheel" || return 1
+  xdotool click 1
+  expect_clean_exit "a button click"
+}
+
+case_close_request_ends_it() {
+  start_screensaver || return 1
+  "$send_close_request" "$(window_id)" || fail "could not send the close request" || return 1
+  expect_clean_exit "a close request"
+}
+
+start_display
+for test_case in \
+  case_configure_and_preview_quit_at_once \
+  case_no_display_ends_quietly \
+  case_window_covers_the_screen_and_shows_the_scene \
+  case_small_cursor_move_does_not_end_a_larger_one_does \
+  case_key_release_alone_does_not_end_it \
+  case_wheel_does_not_end_it_a_button_does \
+  case_close_request_ends_it; do
+  started_ms=$(date +%s%3N)
+  if "$test_case"; then
+    echo "ok - ${test_case#case_} ($(($(date +%s%3N) - started_ms)) ms)"
+  else
+    echo "not ok - ${test_case#case_} ($(($(date +%s%3N) - started_ms)) ms)"
+    failures=$((failures + 1))
+    if [[ -n $app_pid ]]; then
+      kill "$app_pid" 2>/dev/null
+      wait "$app_pid" 2>/dev/null
+      app_pid=""
+    fi
+  fi
+done
+((failures == 0))
