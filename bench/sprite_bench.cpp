@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -33,15 +34,15 @@ void BM_PreparePictures(benchmark::State& state) {
   const auto visitor_size = static_cast<std::uint32_t>(
       std::max(std::round(static_cast<float>(sprite_size) * 0.45f), 48.0f));
   for (auto _ : state) {
-    // One scratch per scene build, as the scene builds it.
+    // One scratch per scene build, and the nine results alive together, as in a scene.
     SpriteScratch scratch;
-    for (const SpriteAsset& asset : sprite_table) {
-      const SpriteImage image = prepare_sprite(asset.png, sprite_size, asset.glow_colour, scratch);
-      benchmark::DoNotOptimize(image.pixels.data());
+    std::array<SpriteImage, 9> images;
+    for (std::size_t row = 0; row < sprite_table.size(); ++row) {
+      images[row] = prepare_sprite(sprite_table[row].png, sprite_size,
+                                   sprite_table[row].glow_colour, scratch);
     }
-    const SpriteImage visitor =
-        prepare_sprite(visitor_asset.png, visitor_size, visitor_asset.glow_colour, scratch);
-    benchmark::DoNotOptimize(visitor.pixels.data());
+    images[8] = prepare_sprite(visitor_asset.png, visitor_size, visitor_asset.glow_colour, scratch);
+    benchmark::DoNotOptimize(images.data());
   }
 }
 BENCHMARK(BM_PreparePictures)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,8 @@
 #include "common/png_file.h"
 #include "sprites/decode_png.h"
 #include "sprites/prepare_sprite.h"
+#include "sprites/triangle_taps.h"
+#include "sprites/weighted_sums.h"
 
 namespace {
 
@@ -285,6 +287,38 @@ TEST(PrepareSprite, GivesTheSameResultWithFreshAndReusedScratch) {
   const SpriteImage fresh = prepare_sprite(small_png, 33, {});
   EXPECT_EQ(reused.pixels, fresh.pixels);
   EXPECT_EQ(reused.shadow_mask, fresh.shadow_mask);
+}
+
+TEST(WeightedSums, GiveTheSameBitsWithAndWithoutAvx2) {
+  if (!processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937 generator(17);
+  const auto random_weight = [&] { return static_cast<float>(generator() % 100000) / 77777.0f; };
+  // Sample counts around the 32- and 8-sample steps of the vectorised loop.
+  for (const std::size_t samples : {4u, 28u, 32u, 36u, 60u, 396u, 4000u}) {
+    const std::size_t count = 1 + generator() % 12;
+    Bytes rows(samples * count);
+    for (auto& value : rows) value = static_cast<std::uint8_t>(generator());
+    std::vector<float> weights(count);
+    for (auto& weight : weights) weight = random_weight();
+    std::vector<float> portable(samples);
+    std::vector<float> avx2(samples);
+    weigh_rows_portable(rows.data(), samples, weights.data(), count, samples, portable.data());
+    weigh_rows_avx2(rows.data(), samples, weights.data(), count, samples, avx2.data());
+    EXPECT_EQ(portable, avx2) << samples;
+
+    // The horizontal pass over that row, shrunk to a third and grown by a half.
+    const auto pixels = static_cast<std::uint32_t>(samples / 4);
+    for (const std::uint32_t outputs : {std::max(pixels / 3, 1u), pixels + pixels / 2}) {
+      TriangleTaps taps;
+      compute_triangle_taps(pixels, outputs, taps);
+      std::vector<float> portable_pixels(4 * outputs);
+      std::vector<float> avx2_pixels(4 * outputs);
+      weigh_pixels_portable(portable.data(), taps, outputs, portable_pixels.data());
+      weigh_pixels_avx2(portable.data(), taps.first.data(), taps.count.data(), taps.offset.data(),
+                        taps.weights.data(), outputs, avx2_pixels.data());
+      EXPECT_EQ(portable_pixels, avx2_pixels) << samples << " to " << outputs;
+    }
+  }
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 // Working memory that one scene build reuses across its nine preparations, because
 // fresh pages cost more than the work done in them.
 struct SpriteScratch {
-  TriangleTaps row_taps;             // source rows behind each output row
-  TriangleTaps column_taps;          // source columns behind each output column
-  std::vector<float> resampled_row;  // one output row of the vertical pass, unrounded RGBA
-  std::vector<std::uint8_t> blur;    // the box passes' intermediate mask
+  TriangleTaps row_taps;                  // source rows behind each output row
+  TriangleTaps column_taps;               // source columns behind each output column
+  std::vector<float> resampled_row;       // one output row of the vertical pass, unrounded RGBA
+  std::vector<float> pixel_sums;          // the same row after the horizontal pass, unrounded
+  std::vector<std::uint8_t> rounded_row;  // that row rounded, before premultiplication
+  std::vector<std::uint8_t> blur;         // the box passes' intermediate mask
 };
 
 // Does not return if the PNG cannot be decoded: that can only mean broken embedded

@@ -1,0 +1,32 @@
+// The inner loops of the tent resize: weighted sums in single precision, each started
+// at +0 and accumulated in increasing source order (sum += sample x weight), so that
+// every instruction-set variant gives the same bits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sprites/triangle_taps.h"
+
+// The vertical pass for one output row: sums[i] = sum over j < count of
+// rows[j x stride + i] x weights[j], for i < samples.
+void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weights,
+                std::size_t count, std::size_t samples, float* sums);
+
+// The horizontal pass over one row of RGBA floats: for each output pixel o < outputs,
+// sums[4 o + c] = sum over the taps of o of row[4 (first + j) + c] x weight j.
+void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t outputs, float* sums);
+
+// The plain versions of both, for processors without AVX2.
+void weigh_rows_portable(const std::uint8_t* rows, std::size_t stride, const float* weights,
+                         std::size_t count, std::size_t samples, float* sums);
+void weigh_pixels_portable(const float* row, const TriangleTaps& taps, std::size_t outputs,
+                           float* sums);
+
+// The same loops for AVX2, called only when the processor has it.
+bool processor_has_avx2();
+void weigh_rows_avx2(const std::uint8_t* rows, std::size_t stride, const float* weights,
+                     std::size_t count, std::size_t samples, float* sums);
+void weigh_pixels_avx2(const float* row, const std::uint32_t* first, const std::uint32_t* count,
+                       const std::size_t* offset, const float* weights, std::size_t outputs,
+                       float* sums);

@@ -1,0 +1,70 @@
+// AVX2 versions of the resize's weighted sums: eight samples (or one RGBA pixel) per
+// instruction, with a separate multiply and add per step exactly as the portable loops
+// do (this file is built without FMA). It uses no templates or inline functions from
+// other headers, so no AVX2 copy of shared code can reach processors without it.
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+__m256 eight_samples(const std::uint8_t* samples) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples));
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+}
+
+}  // namespace
+
+void weigh_rows_avx2(const std::uint8_t* rows, std::size_t stride, const float* weights,
+                     std::size_t count, std::size_t samples, float* sums) {
+  std::size_t i = 0;
+  // Four accumulators stay in registers while the taps go by.
+  for (; i + 32 <= samples; i += 32) {
+    __m256 sum0 = _mm256_setzero_ps();
+    __m256 sum1 = _mm256_setzero_ps();
+    __m256 sum2 = _mm256_setzero_ps();
+    __m256 sum3 = _mm256_setzero_ps();
+    const std::uint8_t* row = rows + i;
+    for (std::size_t j = 0; j < count; ++j, row += stride) {
+      const __m256 weight = _mm256_set1_ps(weights[j]);
+      sum0 = _mm256_add_ps(sum0, _mm256_mul_ps(eight_samples(row), weight));
+      sum1 = _mm256_add_ps(sum1, _mm256_mul_ps(eight_samples(row + 8), weight));
+      sum2 = _mm256_add_ps(sum2, _mm256_mul_ps(eight_samples(row + 16), weight));
+      sum3 = _mm256_add_ps(sum3, _mm256_mul_ps(eight_samples(row + 24), weight));
+    }
+    _mm256_storeu_ps(sums + i, sum0);
+    _mm256_storeu_ps(sums + i + 8, sum1);
+    _mm256_storeu_ps(sums + i + 16, sum2);
+    _mm256_storeu_ps(sums + i + 24, sum3);
+  }
+  for (; i + 8 <= samples; i += 8) {
+    __m256 sum = _mm256_setzero_ps();
+    const std::uint8_t* row = rows + i;
+    for (std::size_t j = 0; j < count; ++j, row += stride) {
+      sum = _mm256_add_ps(sum, _mm256_mul_ps(eight_samples(row), _mm256_set1_ps(weights[j])));
+    }
+    _mm256_storeu_ps(sums + i, sum);
+  }
+  for (; i < samples; ++i) {
+    float sum = 0.0f;
+    for (std::size_t j = 0; j < count; ++j) {
+      sum += static_cast<float>(rows[j * stride + i]) * weights[j];
+    }
+    sums[i] = sum;
+  }
+}
+
+void weigh_pixels_avx2(const float* row, const std::uint32_t* first, const std::uint32_t* count,
+                       const std::size_t* offset, const float* weights, std::size_t outputs,
+                       float* sums) {
+  for (std::size_t o = 0; o < outputs; ++o) {
+    const float* pixel = row + 4 * std::size_t{first[o]};
+    const float* weight = weights + offset[o];
+    __m128 sum = _mm_setzero_ps();
+    for (std::size_t j = 0; j < count[o]; ++j) {
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(pixel + 4 * j), _mm_set1_ps(weight[j])));
+    }
+    _mm_storeu_ps(sums + 4 * o, sum);
+  }
+}
