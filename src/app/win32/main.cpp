@@ -1,16 +1,45 @@
-// Windows entry point: decides from the whole command line, then runs the screensaver.
+// Windows entry point: decides from the whole command line, then runs the screensaver
+// in the Win32 shell. The exit status is 0 in every outcome and nothing is written
+// anywhere.
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/win32/dpi_awareness.h"
+#include "app/win32/performance_clock.h"
+#include "app/win32/win32_shell.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+namespace {
+
+LaunchMode launch_mode_from_command_line() {
   const auto* line = reinterpret_cast<const char16_t*>(GetCommandLineW());
   const auto split = split_command_line(line);
   std::vector<std::u32string> arguments;
   for (std::size_t i = 1; i < split.size(); ++i) arguments.push_back(decode_utf16(split[i]));
-  if (launch_mode(arguments) == LaunchMode::Quit) return 0;
+  return launch_mode(arguments);
+}
+
+void show(HINSTANCE instance) {
+  // Before any window exists, so that every size the program sees is in physical pixels.
+  become_per_monitor_dpi_aware();
+  Win32Shell shell(instance);
+  PerformanceClock clock;
+  AppState state;
+  shell.run(state, clock);
+  release_app_state(state, shell);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  try {
+    if (launch_mode_from_command_line() == LaunchMode::Show) show(instance);
+  } catch (const std::bad_alloc&) {
+    // Out of memory ends the program as quietly as any other failure of the shell.
+  }
   return 0;
 }
