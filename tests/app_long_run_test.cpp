@@ -1,0 +1,184 @@
+// A long run of the core against a fake shell: 100 000 frames at small, changing client
+// sizes with ignored input mixed in. Memory must not grow once a size has settled, and
+// the scene must be rebuilt exactly when the size changes.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "fake_shell.h"
+#include "scene/xorshift32.h"
+
+namespace {
+
+std::atomic<std::int64_t> live_bytes{0};
+
+void* counted_allocation(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  live_bytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)),
+                       std::memory_order_relaxed);
+  return block;
+}
+
+void counted_release(void* block) {
+  if (block == nullptr) return;
+  live_bytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
+                       std::memory_order_relaxed);
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return counted_allocation(size);
+}
+void* operator new[](std::size_t size) {
+  return counted_allocation(size);
+}
+void operator delete(void* block) noexcept {
+  counted_release(block);
+}
+void operator delete[](void* block) noexcept {
+  counted_release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  counted_release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  counted_release(block);
+}
+
+namespace {
+
+constexpr std::int64_t MS = 1'000'000;
+
+struct Phase {
+  ClientSize size;
+  int frames;
+  // The presenter refuses this size; a scene for it is assumed to be in place already,
+  // since building one for a client that large is beyond a test.
+  bool refused = false;
+};
+
+std::vector<Phase> schedule() {
+  // Mostly tiny clients, so that 100 000 frames stay cheap; a few large ones briefly.
+  const std::vector<Phase> phases = {
+      {{16, 9}, 15000},
+      {{0, 0}, 3000},
+      {{16, 9}, 5000},
+      {{1, 1}, 15000},
+      {{48, 20}, 3000},
+      {{1, 4000}, 60},
+      {{8, 8}, 10000},
+      {{0, 25}, 2000},
+      {{300, 200}, 60},
+      {{2'147'483'648u, 1}, 1000, true},
+      {{9, 16}, 8000},
+      {{64, 1}, 10000},
+      {{25, 0}, 2000},
+      {{64, 1}, 5000},
+      {{1, 4'294'967'295u}, 1000, true},
+      {{32, 18}, 3000},
+      {{0, 0}, 1000},
+      {{1, 2}, 12000},
+      {{12, 7}, 3880},
+  };
+  int total = 0;
+  for (const Phase& phase : phases) total += phase.frames;
+  EXPECT_EQ(total, 100'000);
+  return phases;
+}
+
+// Input that must leave the run going: the exit rules see it, nothing exits.
+Event ignored_event(XorShift32& rng) {
+  switch (rng.next_u32() % 9) {
+    case 0:
+      return event_of(EventKind::MouseWheel, false, 0.0, 120.0);
+    case 1:
+      return event_of(EventKind::FocusChanged, true);
+    case 2:
+      return event_of(EventKind::Resized, false, 640.0, 480.0);
+    case 3:
+      return event_of(EventKind::Key, false);
+    case 4:
+      return event_of(EventKind::OtherWindowEvent);
+    case 5:
+      return event_of(EventKind::OtherDeviceEvent, true, 50.0, 50.0);
+    case 6:
+      return event_of(EventKind::OtherNotification);
+    case 7:
+      return event_of(EventKind::CursorMoved, false, 10.0 + rng.next_u32() % 4, 10.0);
+    default:
+      return event_of(EventKind::RawMouseMotion, false, 0.0, 0.0);
+  }
+}
+
+TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges) {
+  FakeShell shell;
+  FakeClock clock;
+  AppState state;
+  XorShift32 rng{0x5eed1234u};
+  handle_event(state, event_of(EventKind::StartUp), shell, clock);
+  handle_event(state, event_of(EventKind::CursorMoved, false, 10.0, 10.0), shell, clock);
+
+  ClientSize built_for{};
+  int builds = 0;
+  int expected_builds = 0;
+  for (const Phase& phase : schedule()) {
+    shell.size = phase.size;
+    const bool drawable = phase.size.width != 0 && phase.size.height != 0 && !phase.refused;
+    if (phase.refused) state.client_size = phase.size;
+    if (drawable && phase.size != built_for) {
+      ++expected_builds;
+      built_for = phase.size;
+    }
+    if (phase.refused) built_for = phase.size;
+    const int presents_before = shell.presents;
+    const auto last_frame_before = state.last_frame;
+    std::int64_t settled_bytes = 0;
+
+    for (int frame = 0; frame < phase.frames; ++frame) {
+      // Mostly on time, sometimes late, now and then a long stall.
+      const std::uint32_t lateness = rng.next_u32() % 100;
+      clock.time_ns = *state.next_frame + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
+      handle_event(state, ignored_event(rng), shell, clock);
+      ASSERT_TRUE(run_idle_turn(state, shell, clock));
+
+      if (drawable && state.scene->sprite_size != 0) {
+        // Only a build sets the sprite size, so clearing it marks this scene as seen.
+        ++builds;
+        state.scene->sprite_size = 0;
+      }
+      if (frame == 1) settled_bytes = live_bytes.load();
+      if (frame > 1) {
+        ASSERT_LE(live_bytes.load(), settled_bytes)
+            << phase.size.width << " x " << phase.size.height << ", frame " << frame;
+      }
+    }
+
+    ASSERT_EQ(builds, expected_builds) << phase.size.width << " x " << phase.size.height;
+    if (drawable) {
+      EXPECT_EQ(shell.presents - presents_before, phase.frames);
+      EXPECT_EQ(shell.surface_size, phase.size);
+      EXPECT_EQ(state.scene->width, phase.size.width);
+      EXPECT_EQ(state.scene->height, phase.size.height);
+    } else {
+      EXPECT_EQ(shell.presents, presents_before);
+      EXPECT_EQ(state.last_frame, last_frame_before);
+    }
+  }
+  EXPECT_EQ(shell.exit_requests, 0);
+  EXPECT_EQ(shell.redraw_requests, 100'000);
+
+  release_app_state(state, shell);
+  EXPECT_FALSE(state.scene);
+}
+
+}  // namespace
