@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -319,6 +320,20 @@ TEST(WeightedSums, GiveTheSameBitsWithAndWithoutAvx2) {
       EXPECT_EQ(portable_pixels, avx2_pixels) << samples << " to " << outputs;
     }
   }
+}
+
+TEST(RoundChannels, ClampAndRoundHalvesAwayFromZeroWithAndWithoutAvx2) {
+  const std::vector<float> sums = {-1.0f,  -0.0f,      0.0f,      0.49999997f,   0.5f,   1.5f,
+                                   2.5f,   67.5f,      67.49999f, 127.50001f,    254.5f, 254.49998f,
+                                   255.0f, 255.00002f, 300.0f,    std::nanf(""), 1e30f,  -1e30f};
+  const Bytes expected = {0, 0, 0, 0, 1, 2, 3, 68, 67, 128, 255, 254, 255, 255, 255, 0, 255, 0};
+  Bytes portable(sums.size());
+  round_channels_portable(sums.data(), sums.size(), portable.data());
+  EXPECT_EQ(portable, expected);
+  if (!processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  Bytes avx2(sums.size());
+  round_channels_avx2(sums.data(), sums.size(), avx2.data());
+  EXPECT_EQ(avx2, expected);
 }
 
 }  // namespace

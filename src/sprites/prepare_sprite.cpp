@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "raster/blend.h"
 #include "raster/box_blur.h"
 #include "sprites/decode_png.h"
 #include "sprites/sprite_fit.h"
@@ -16,23 +15,6 @@
 namespace {
 
 constexpr std::size_t rgba_channels = 4;
-
-// Clamps to 0-255 and rounds halves away from zero. For a clamped (never negative)
-// value this gives exactly std::round's result: the fraction left after truncation is
-// exact, so it is compared with one half without error. It avoids a call to the
-// library's round in the innermost loop.
-std::uint8_t rounded_channel(float sum) {
-  const float clamped = clamp_channel(sum);
-  const auto whole = static_cast<std::int32_t>(clamped);
-  const float fraction = clamped - static_cast<float>(whole);
-  return static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
-}
-
-// Kept apart so that the compiler knows the two rows do not overlap and vectorises it.
-void round_channels(const float* __restrict sums, std::size_t samples,
-                    std::uint8_t* __restrict rounded) {
-  for (std::size_t i = 0; i < samples; ++i) rounded[i] = rounded_channel(sums[i]);
-}
 
 std::uint8_t premultiplied(std::uint8_t colour, std::uint8_t alpha) {
   return static_cast<std::uint8_t>(std::uint32_t{colour} * alpha / 255u);

@@ -3,6 +3,9 @@
 #include "sprites/weighted_sums.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "raster/blend.h"
 
 bool processor_has_avx2() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -31,6 +34,14 @@ void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t output
   }
 }
 
+void round_channels(const float* sums, std::size_t samples, std::uint8_t* rounded) {
+  if (processor_has_avx2()) {
+    round_channels_avx2(sums, samples, rounded);
+  } else {
+    round_channels_portable(sums, samples, rounded);
+  }
+}
+
 void weigh_rows_portable(const std::uint8_t* rows, std::size_t stride, const float* weights,
                          std::size_t count, std::size_t samples, float* sums) {
   std::fill_n(sums, samples, 0.0f);
@@ -51,5 +62,16 @@ void weigh_pixels_portable(const float* row, const TriangleTaps& taps, std::size
       for (std::size_t c = 0; c < 4; ++c) sum[c] += pixel[4 * j + c] * weight[j];
     }
     std::copy_n(sum, 4, sums + 4 * o);
+  }
+}
+
+// For a clamped (never negative) value this is exactly std::round: the fraction left
+// after truncation is exact, so it is compared with one half without error.
+void round_channels_portable(const float* sums, std::size_t samples, std::uint8_t* rounded) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    const float clamped = clamp_channel(sums[i]);
+    const auto whole = static_cast<std::int32_t>(clamped);
+    const float fraction = clamped - static_cast<float>(whole);
+    rounded[i] = static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
   }
 }

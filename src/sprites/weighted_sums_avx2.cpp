@@ -1,5 +1,5 @@
-// AVX2 versions of the resize's weighted sums: eight samples (or one RGBA pixel) per
-// instruction, with a separate multiply and add per step exactly as the portable loops
+// AVX2 versions of the resize's weighted sums and rounding: eight samples (or one RGBA
+// pixel) per instruction, with a separate multiply and add per step exactly as the portable loops
 // do (this file is built without FMA). It uses no templates or inline functions from
 // other headers, so no AVX2 copy of shared code can reach processors without it.
 #include <immintrin.h>
@@ -66,5 +66,33 @@ void weigh_pixels_avx2(const float* row, const std::uint32_t* first, const std::
       sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(pixel + 4 * j), _mm_set1_ps(weight[j])));
     }
     _mm_storeu_ps(sums + 4 * o, sum);
+  }
+}
+
+void round_channels_avx2(const float* sums, std::size_t samples, std::uint8_t* rounded) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 top = _mm256_set1_ps(255.0f);
+  const __m256 half = _mm256_set1_ps(0.5f);
+  std::size_t i = 0;
+  for (; i + 8 <= samples; i += 8) {
+    // max returns its second operand for a NaN and min(x, 255) is x < 255 ? x : 255,
+    // the same clamp as the portable comparisons.
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(sums + i), zero), top);
+    const __m256i whole = _mm256_cvttps_epi32(clamped);
+    const __m256 fraction = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(whole));
+    // The comparison gives -1 in the lanes to round up.
+    const __m256i round_up = _mm256_castps_si256(_mm256_cmp_ps(fraction, half, _CMP_GE_OQ));
+    const __m256i value = _mm256_sub_epi32(whole, round_up);
+    const __m128i words =
+        _mm_packus_epi32(_mm256_castsi256_si128(value), _mm256_extracti128_si256(value, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(rounded + i), _mm_packus_epi16(words, words));
+  }
+  for (; i < samples; ++i) {
+    const float sum = sums[i];
+    const float at_least_zero = sum > 0.0f ? sum : 0.0f;
+    const float clamped = at_least_zero < 255.0f ? at_least_zero : 255.0f;
+    const auto whole = static_cast<std::int32_t>(clamped);
+    const float fraction = clamped - static_cast<float>(whole);
+    rounded[i] = static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
   }
 }
