@@ -1,0 +1,314 @@
+#!/usr/bin/env bash
+# End-to-end tests of lumabreeze.scr under Wine on a virtual X display: the
+# screensaver switches, the full-screen window with its hidden cursor and changing
+# pastel frames, and which input ends the run and which does not.
+# Usage: run.sh PATH/TO/lumabreeze.scr PATH/TO/cursor-probe
+set -u -o pipefail
+
+scr=${1:?path of lumabreeze.scr}
+cursor_probe=${2:?path of the cursor probe}
+
+failures=0
+fail() {
+  echo "FAIL [${SECONDS} s]: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok [${SECONDS} s]: $*"; }
+abort() {
+  echo "FAIL [${SECONDS} s]: $*"
+  exit 1
+}
+
+if [ ! -f "$scr" ]; then
+  abort "$scr does not exist; build the windows preset first"
+fi
+for tool in Xvfb xdotool xwininfo wine wineserver wineboot import compare convert; do
+  command -v "$tool" >/dev/null || abort "$tool is not installed"
+done
+scr=$(realpath "$scr")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-wine.XXXXXX")
+xvfb_pid=
+scr_pid=
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Polls COMMAND every 0.1 s until it succeeds or TIMEOUT_S seconds have passed.
+wait_until() {
+  local timeout_s=$1
+  shift
+  local deadline_ms=$(($(now_ms) + timeout_s * 1000))
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline_ms" ] || return 1
+    sleep 0.1
+  done
+}
+
+scr_alive() { kill -0 "$scr_pid" 2>/dev/null; }
+scr_gone() { ! scr_alive; }
+
+# Waits for the launched program to end; sets exit_status. Fails after TIMEOUT_S.
+wait_for_exit() {
+  local timeout_s=$1
+  exit_status=
+  wait_until "$timeout_s" scr_gone || return 1
+  wait "$scr_pid"
+  exit_status=$?
+  scr_pid=
+}
+
+stop_scr() {
+  if [ -n "$scr_pid" ]; then
+    wineserver -k >/dev/null 2>&1
+    wait "$scr_pid" 2>/dev/null
+    scr_pid=
+  fi
+}
+
+# --- The virtual display and the Wine prefix ---------------------------------------
+# -noreset: otherwise the server resets, and puts the pointer back in the middle of
+# the screen, whenever its last client disconnects (between two xdotool calls).
+Xvfb -displayfd 3 -nolisten tcp -noreset -ardelay 60000 -screen 0 1920x1080x24 \
+  3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_ready() { grep -q '^[0-9][0-9]*$' "$work/display"; }
+wait_until 30 display_ready || abort "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# Without DISPLAY the first boot creates no windows and is quicker.
+env -u DISPLAY wineboot -i >"$work/wineboot.log" 2>&1 || abort "wineboot -i failed"
+# Unmanaged windows: without a window manager, Wine's managed windows make
+# DestroyWindow wait two seconds.
+env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  >"$work/reg.log" 2>&1 || abort "could not set Managed=N"
+# Let the server write the registry out before the first test kills it.
+wineserver -w
+
+# Every launch starts a fresh wineserver with the X pointer where the new server
+# believes the cursor is (0, 0); otherwise Wine reports the difference as one large
+# raw motion.
+launch() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  xdotool mousemove 0 0
+  wine "$scr" "$@" >"$work/out.log" 2>&1 &
+  scr_pid=$!
+}
+
+window_line() {
+  xwininfo -root -tree 2>/dev/null | grep '"Lumabreeze": ("lumabreeze.scr" "lumabreeze.scr")'
+}
+window_shown() { window_line >/dev/null; }
+
+screen_hash() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+# Succeeds once the screen has changed COUNT times while the program runs: proof that
+# frames are being presented, and that any input sent before has been dispatched.
+frames_change() {
+  local count=$1 timeout_s=$2
+  local deadline_ms=$(($(now_ms) + timeout_s * 1000))
+  local previous current changes=0
+  previous=$(screen_hash)
+  while [ "$changes" -lt "$count" ]; do
+    scr_alive || return 1
+    [ "$(now_ms)" -lt "$deadline_ms" ] || return 1
+    current=$(screen_hash)
+    if [ "$current" != "$previous" ]; then
+      changes=$((changes + 1))
+      previous=$current
+    fi
+  done
+}
+
+# Launches /s and waits until the window is shown and animating.
+launch_show() {
+  launch /s
+  if ! wait_until 60 window_shown; then
+    stop_scr
+    return 1
+  fi
+  frames_change 2 30
+}
+
+output_is_empty() { [ ! -s "$work/out.log" ]; }
+
+# --- Switches that quit at once ------------------------------------------------------
+for arguments in "/c" "/C" "/c:1234" "/p 1234" "-C"; do
+  # The window class registration is traced: it happens before any window exists.
+  # shellcheck disable=SC2086 # the arguments are meant to be split
+  WINEDEBUG=-all,trace+class launch $arguments
+  if ! wait_for_exit 60; then
+    fail "$arguments: still running after 60 s"
+    stop_scr
+  elif [ "$exit_status" -ne 0 ]; then
+    fail "$arguments: exit status $exit_status"
+  elif grep -q 'LumabreezeWindow' "$work/out.log"; then
+    fail "$arguments: a window was created"
+  else
+    pass "$arguments quits at once with status 0 and no window"
+  fi
+done
+
+# --- The window, its cursor and its frames; a close request ends it ------------------
+"$cursor_probe" >"$work/probe.log" 2>&1
+cursor_before=$?
+WINEDEBUG=-all,trace+class launch /s
+if ! wait_until 60 window_shown; then
+  fail "/s: no window titled \"Lumabreeze\" within 60 s"
+  stop_scr
+else
+  pass "/s opens a window titled \"Lumabreeze\""
+  if grep -q 'LumabreezeWindow' "$work/out.log"; then
+    pass "the window class registration shows in Wine's trace (the quit checks can see it)"
+  else
+    fail "the window class registration does not show in Wine's trace"
+  fi
+  geometry=$(xwininfo -name Lumabreeze 2>/dev/null |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /Width:/ {w=$NF} /Height:/ {h=$NF} /Map State:/ {m=$NF}
+         END {print x, y, w, h, m}')
+  if [ "$geometry" = "0 0 1920 1080 IsViewable" ]; then
+    pass "the window covers the whole 1920x1080 screen"
+  else
+    fail "window geometry and state: $geometry"
+  fi
+  if ! frames_change 2 30; then
+    fail "/s: the screen does not change"
+  else
+    "$cursor_probe" >>"$work/probe.log" 2>&1
+    cursor_during=$?
+    if [ "$cursor_before" -eq 1 ] && [ "$cursor_during" -eq 0 ]; then
+      pass "the cursor is visible before and hidden over the window"
+    else
+      fail "cursor probe before $cursor_before, during $cursor_during: $(cat "$work/probe.log")"
+    fi
+    import -window root "$work/first.ppm"
+    wait_until 10 frames_change 1 10
+    import -window root "$work/second.ppm"
+    # compare prints the count of differing pixels, possibly as 1.2e+06.
+    changed_px=$(compare -metric AE "$work/first.ppm" "$work/second.ppm" null: 2>&1)
+    if awk -v n="$changed_px" 'BEGIN {exit !(n + 0 > 1000)}'; then
+      pass "frames change ($changed_px pixels differ between two screenshots)"
+    else
+      fail "two screenshots differ in only $changed_px pixels"
+    fi
+    # Pastel: light (high HSB brightness) and soft (low HSB saturation) on average.
+    read -r saturation brightness < <(convert "$work/second.ppm" -colorspace HSB \
+      -format '%[fx:mean.g] %[fx:mean.b]' info:)
+    if awk -v s="$saturation" -v b="$brightness" 'BEGIN {exit !(s < 0.45 && b > 0.75)}'; then
+      pass "the frame looks pastel (mean saturation $saturation, brightness $brightness)"
+    else
+      fail "the frame does not look pastel (mean saturation $saturation, brightness $brightness)"
+    fi
+  fi
+  wine taskkill /im lumabreeze.scr >/dev/null 2>&1
+  if ! wait_for_exit 15; then
+    fail "a close request does not end it"
+    stop_scr
+  elif [ "$exit_status" -ne 0 ]; then
+    fail "close request: exit status $exit_status"
+  else
+    pass "a close request ends it with status 0"
+  fi
+fi
+
+# --- Input that ends it --------------------------------------------------------------
+# exit_case NAME BEFORE_LAUNCH INPUT: BEFORE_LAUNCH runs after the pointer is placed,
+# INPUT once the window is animating.
+exit_case() {
+  local name=$1 before_launch=$2 input=$3
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  xdotool mousemove 0 0
+  eval "$before_launch"
+  wine "$scr" /s >"$work/out.log" 2>&1 &
+  scr_pid=$!
+  if ! wait_until 60 window_shown || ! frames_change 2 30; then
+    fail "$name: the screensaver did not start"
+    stop_scr
+    return
+  fi
+  eval "$input"
+  if ! wait_for_exit 15; then
+    fail "$name does not end it"
+    stop_scr
+  elif [ "$exit_status" -ne 0 ]; then
+    fail "$name: exit status $exit_status"
+  elif ! output_is_empty; then
+    fail "$name: output written: $(head -c 300 "$work/out.log")"
+  else
+    pass "$name ends it with status 0"
+  fi
+}
+
+exit_case "a key press" ":" "xdotool keydown a"
+xdotool keyup a
+exit_case "an Alt key press" ":" "xdotool keydown alt"
+xdotool keyup alt
+exit_case "a button press" ":" "xdotool mousedown 1"
+xdotool mouseup 1
+# The X server drops a release whose press it never saw, so the press comes first.
+exit_case "a button release alone" "xdotool mousedown 3" "xdotool mouseup 3"
+exit_case "a 10-pixel move" ":" "xdotool mousemove 10 0"
+# The cursor ends where it started; only the raw motion (3 + 3 > 5) counts.
+# Wine adds up raw motion still waiting in its queue (3 - 3 = 0), so the way back
+# waits for a new frame, by which time the way out has been dispatched.
+exit_case "a 3-pixel move out and back" ":" "xdotool mousemove 3 0; frames_change 1 10; xdotool mousemove 0 0"
+
+# --- Input that does not end it -------------------------------------------------------
+stay_case() {
+  local name=$1 before_launch=$2 input=$3
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  xdotool mousemove 0 0
+  eval "$before_launch"
+  wine "$scr" /s >"$work/out.log" 2>&1 &
+  scr_pid=$!
+  if ! wait_until 60 window_shown || ! frames_change 2 30; then
+    fail "$name: the screensaver did not start"
+    stop_scr
+    return
+  fi
+  eval "$input"
+  # Three new frames after the input: the input has been dispatched by then.
+  if ! frames_change 3 30; then
+    fail "$name ends it (or stops the frames)"
+    stop_scr
+    return
+  fi
+  # Still running and still listening: a key press ends it.
+  xdotool keydown a
+  if ! wait_for_exit 15; then
+    fail "$name: a later key press does not end it"
+    stop_scr
+  elif [ "$exit_status" -ne 0 ]; then
+    fail "$name: exit status $exit_status"
+  else
+    pass "$name does not end it"
+  fi
+  xdotool keyup a
+}
+
+stay_case "a key release alone" "xdotool keydown b" "xdotool keyup b"
+stay_case "the wheel" ":" "xdotool click 4; xdotool click 5"
+stay_case "a 3-pixel move" ":" "xdotool mousemove 3 0"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

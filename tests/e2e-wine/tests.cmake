@@ -1,0 +1,15 @@
+# The Windows screensaver under Wine on a private virtual display: only in the
+# optimised native tree, one test at a time, since it owns the pointer and keyboard
+# of its display. The .scr comes from the windows preset, which the project's test
+# command builds first; a missing .scr fails the test.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(LUMABREEZE_WINDOWS_SCR "${CMAKE_SOURCE_DIR}/build/windows/src/app/win32/lumabreeze.scr"
+      CACHE FILEPATH "lumabreeze.scr that the Wine end-to-end tests run")
+  find_package(X11 REQUIRED)
+  add_executable(cursor-probe ${CMAKE_CURRENT_LIST_DIR}/cursor_probe.cpp)
+  target_link_libraries(cursor-probe PRIVATE X11::X11 X11::Xfixes)
+  add_test(NAME e2e_wine
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run.sh ${LUMABREEZE_WINDOWS_SCR}
+            $<TARGET_FILE:cursor-probe>)
+  set_tests_properties(e2e_wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+endif()
