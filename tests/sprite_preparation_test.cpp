@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,12 @@ TEST(PrepareSprite, FitsTheSizeAndSetsTheBlurRadius) {
     EXPECT_EQ(pixel_at(image, margin - 1, margin)[3], 0);
     EXPECT_EQ(pixel_at(image, margin, margin - 1)[3], 0);
   }
+}
+
+TEST(PrepareSprite, RefusesSizesWhoseBitmapCannotBeCounted) {
+  // 2^32 - 1 wide and high plus margins: 4 x width x height would wrap around 2^64.
+  const Bytes png = encode_rgba_png(uniform_picture(1, 1, {1, 2, 3, 4}), 1, 1);
+  EXPECT_THROW(prepare_sprite(png, 4294967295u, {}), std::bad_alloc);
 }
 
 TEST(PrepareSprite, PremultipliesWithTruncation) {

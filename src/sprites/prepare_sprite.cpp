@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <new>
 
 #include "raster/box_blur.h"
 #include "sprites/decode_png.h"
@@ -49,6 +51,11 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
   SpriteImage image;
   image.width = fit.content_width + 2 * margin;
   image.height = fit.content_height + 2 * margin;
+  // Sizes far beyond any screen would wrap the byte counts around; they are refused as
+  // memory that cannot be had instead of giving buffers too small for the picture.
+  if (image.width > std::numeric_limits<std::size_t>::max() / rgba_channels / image.height) {
+    throw std::bad_alloc();
+  }
   image.pixels.assign(rgba_channels * image.width * image.height, 0);
   image.shadow_mask.assign(image.width * image.height, 0);
   image.content_width = static_cast<float>(fit.content_width);

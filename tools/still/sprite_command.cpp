@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,14 @@ int run_sprite_command(std::span<char* const> args) {
   const std::string& prefix = options->at("--out");
 
   const SpriteAsset& asset = embedded_picture(*picture);
-  const SpriteImage image =
-      prepare_sprite(asset.png, static_cast<std::uint32_t>(*size), asset.glow_colour);
+  SpriteImage image;
+  try {
+    image = prepare_sprite(asset.png, static_cast<std::uint32_t>(*size), asset.glow_colour);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lumabreeze-still: sprite: not enough memory for size %s\n",
+                 options->at("--size").c_str());
+    return EXIT_OUTPUT;
+  }
 
   const std::string pixels_path = prefix + "-pixels.png";
   const std::string mask_path = prefix + "-mask.png";
