@@ -9,30 +9,50 @@ namespace {
 
 // Truncating division of a window sum by its sample count as a multiply and a shift,
 // because a divide instruction per sample costs more than the rest of the blur. With
-// shift = 31 + floor(log2(count)) and multiplier = ceil(2^shift / count) the quotient
-// is exact for every sum up to 255 x count as long as 255 x count < 2^30; longer
-// windows (masks millions of pixels wide) divide.
+// multiplier = ceil(2^shift / count) the quotient is exact for every sum up to
+// 255 x count whenever 255 x count^2 < 2^shift. Windows of up to 256 samples use
+// shift 24, where the product also fits 32 bits (and so vectorises well); longer ones
+// use shift = 31 + floor(log2(count)) in 64 bits, exact while 255 x count < 2^30;
+// beyond that (masks millions of pixels wide) they divide.
 struct ExactDivisor {
   std::uint64_t multiplier = 0;
   int shift = 0;
   std::uint32_t count = 1;
 };
 
+constexpr std::size_t longest_narrow_window = 256;
+constexpr int narrow_shift = 24;
 constexpr std::size_t longest_exact_window = std::size_t{1} << 22;
 
 ExactDivisor exact_divisor(std::size_t count) {
-  if (count >= longest_exact_window) return {0, 0, static_cast<std::uint32_t>(count)};
-  const int shift = 31 + static_cast<int>(std::bit_width(count)) - 1;
+  const auto count32 = static_cast<std::uint32_t>(count);
+  if (count >= longest_exact_window) return {0, 0, count32};
+  const int shift = count <= longest_narrow_window
+                        ? narrow_shift
+                        : 31 + static_cast<int>(std::bit_width(count)) - 1;
   const std::uint64_t power = std::uint64_t{1} << shift;
-  return {(power + count - 1) / count, shift, static_cast<std::uint32_t>(count)};
+  return {(power + count - 1) / count, shift, count32};
 }
 
 std::uint8_t divide(std::uint32_t sum, ExactDivisor divisor) {
   return static_cast<std::uint8_t>((sum * divisor.multiplier) >> divisor.shift);
 }
 
-std::uint8_t divide_slowly(std::uint32_t sum, ExactDivisor divisor) {
-  return static_cast<std::uint8_t>(sum / divisor.count);
+// One row of quotients of the column sums, in the cheapest exact form for the window.
+void divide_row(const std::uint32_t* sums, std::size_t columns, ExactDivisor divisor,
+                std::uint8_t* out) {
+  if (divisor.count <= longest_narrow_window) {
+    const auto multiplier = static_cast<std::uint32_t>(divisor.multiplier);
+    for (std::size_t x = 0; x < columns; ++x) {
+      out[x] = static_cast<std::uint8_t>((sums[x] * multiplier) >> narrow_shift);
+    }
+  } else if (divisor.multiplier != 0) {
+    for (std::size_t x = 0; x < columns; ++x) out[x] = divide(sums[x], divisor);
+  } else {
+    for (std::size_t x = 0; x < columns; ++x) {
+      out[x] = static_cast<std::uint8_t>(sums[x] / divisor.count);
+    }
+  }
 }
 
 // Columns handled together by the vertical pass: their window sums stay on the stack.
@@ -63,10 +83,18 @@ void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::ui
     };
     std::size_t x = 0;
     for (; x < interior_begin; ++x) clipped_step(x);
+    // The difference is formed apart from the sum (wrapping when negative), so that the
+    // running sum depends on one addition per column.
+    if (full_window.count <= longest_narrow_window) {
+      const auto multiplier = static_cast<std::uint32_t>(full_window.multiplier);
+      for (; x < interior_end; ++x) {
+        out[x] = static_cast<std::uint8_t>((sum * multiplier) >> narrow_shift);
+        sum += static_cast<std::uint32_t>(in[x + radius + 1] - in[x - radius]);
+      }
+    }
     for (; x < interior_end; ++x) {
       out[x] = divide(sum, full_window);
-      sum += in[x + radius + 1];
-      sum -= in[x - radius];
+      sum += static_cast<std::uint32_t>(in[x + radius + 1] - in[x - radius]);
     }
     for (; x < width; ++x) clipped_step(x);
   }
@@ -87,13 +115,7 @@ void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint
     for (std::size_t y = 0; y < height; ++y) {
       const std::size_t lo = y >= radius ? y - radius : 0;
       const std::size_t hi = std::min(y + radius, height - 1);
-      const ExactDivisor divisor = exact_divisor(hi - lo + 1);
-      std::uint8_t* out_row = out + y * width;
-      if (divisor.multiplier != 0) {
-        for (std::size_t x = 0; x < columns; ++x) out_row[x] = divide(sums[x], divisor);
-      } else {
-        for (std::size_t x = 0; x < columns; ++x) out_row[x] = divide_slowly(sums[x], divisor);
-      }
+      divide_row(sums, columns, exact_divisor(hi - lo + 1), out + y * width);
       if (y + radius + 1 < height) {
         const std::uint8_t* entering = in + (y + radius + 1) * width;
         for (std::size_t x = 0; x < columns; ++x) sums[x] += entering[x];
