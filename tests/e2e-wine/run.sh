@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of lumabreeze.scr under Wine on a virtual X display: the
 # screensaver switches, the full-screen window with its hidden cursor and changing
-# pastel frames, and which input ends the run and which does not.
+# pastel frames, and which input ends the run and which does not; first, the
+# backend's own checks (win32-backend-test.exe, built beside the .scr).
 # Usage: run.sh PATH/TO/lumabreeze.scr PATH/TO/cursor-probe
 set -u -o pipefail
 
@@ -145,6 +146,20 @@ launch_show() {
 }
 
 output_is_empty() { [ ! -s "$work/out.log" ]; }
+
+# --- The backend's own checks, built beside the .scr -----------------------------------
+backend_test="$(dirname "$scr")/win32-backend-test.exe"
+if [ ! -f "$backend_test" ]; then
+  fail "$backend_test does not exist; build the whole windows preset"
+else
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  if timeout 120 wine "$backend_test" >"$work/backend-test.log" 2>&1; then
+    pass "the backend's message translation, clock conversion and presenter sizes"
+  else
+    fail "win32-backend-test: $(cat "$work/backend-test.log")"
+  fi
+fi
 
 # --- Switches that quit at once ------------------------------------------------------
 for arguments in "/c" "/C" "/c:1234" "/p 1234" "-C"; do

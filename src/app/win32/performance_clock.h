@@ -15,6 +15,7 @@ class PerformanceClock final : public MonotonicClock {
 };
 
 // Converts a counter reading to nanoseconds. Whole seconds and the remainder are
-// scaled separately, so the product never overflows for any counter frequency below
-// about 9.2 GHz, however long the system has been running.
+// scaled separately: multiplying the whole count by 10^9 first would overflow after
+// about 15 minutes of uptime at a 10 MHz counter, this only after 292 years (for any
+// counter frequency below 9.2 GHz).
 std::int64_t counter_to_ns(std::int64_t counts, std::int64_t counts_per_second);
