@@ -70,9 +70,9 @@ TEST(BoxBlur, MatchesWindowsSummedAfresh) {
     std::size_t width, height, radius;
   };
   // Narrow and wide masks, radii beyond the mask, and more columns than one block.
-  const std::vector<Case> cases = {{20, 20, 2},   {66, 53, 3},  {135, 108, 6}, {3, 40, 5},
-                                   {40, 3, 5},    {1, 9, 4},    {9, 1, 4},     {300, 17, 28},
-                                   {520, 30, 60}, {31, 29, 200}};
+  const std::vector<Case> cases = {
+      {20, 20, 2}, {66, 53, 3},   {135, 108, 6}, {3, 40, 5},    {40, 3, 5},           {1, 9, 4},
+      {9, 1, 4},   {300, 17, 28}, {520, 30, 60}, {31, 29, 200}, {12, 7, SIZE_MAX / 2}};
   std::mt19937 generator(12345);
   std::vector<std::uint8_t> scratch;
   for (const Case& c : cases) {

@@ -63,6 +63,9 @@ constexpr std::size_t column_block = 256;
 void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                          std::size_t width, std::size_t height, std::size_t radius) {
   if (width == 0 || height == 0) return;
+  // A window reaching past both ends covers the row whatever its radius; the clamp keeps
+  // the index arithmetic below from overflowing.
+  radius = std::min(radius, width - 1);
   const ExactDivisor full_window = exact_divisor(2 * radius + 1);
   // Columns whose window lies wholly inside the row, where a sample enters and one
   // leaves at every step; the columns before and after them take the general path.
@@ -103,6 +106,7 @@ void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::ui
 void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                        std::size_t width, std::size_t height, std::size_t radius) {
   if (width == 0 || height == 0) return;
+  radius = std::min(radius, height - 1);
   std::uint32_t sums[column_block];
   for (std::size_t x0 = 0; x0 < width; x0 += column_block) {
     const std::size_t columns = std::min(column_block, width - x0);
