@@ -1,0 +1,61 @@
+// Whole frames pinned by hash, so that work on the renderer's speed cannot change a pixel
+// unnoticed. Each case builds the scene from fixed clock bits, runs the ideal 60 Hz clock
+// for a number of frames into one buffer, and hashes the last frame's words.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "raster/render_frame.h"
+#include "scene/scene.h"
+
+namespace {
+
+// FNV-1a, 64 bits, over each word's four bytes, least significant first.
+std::uint64_t fnv1a_64(const std::vector<std::uint32_t>& words) {
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  for (const std::uint32_t word : words) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      hash ^= (word >> shift) & 0xFFu;
+      hash *= 0x100000001B3u;
+    }
+  }
+  return hash;
+}
+
+std::uint64_t frame_hash(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits,
+                         std::uint64_t frames) {
+  Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const FrameBuffer frame{pixels, width, height};
+  for (std::uint64_t index = 0; index < frames; ++index) {
+    const FrameTime time = ideal_frame_time(index);
+    scene.advance(time.t, time.dt);
+    render_frame(frame, scene, time.t);
+  }
+  return fnv1a_64(pixels);
+}
+
+struct FrameCase {
+  std::uint32_t width, height, clock_bits;
+  std::uint64_t frames;
+  std::uint64_t hash;
+};
+
+TEST(RenderRegression, FramesKeepTheirRecordedHashes) {
+  const std::vector<FrameCase> cases = {
+      {64, 48, 0, 1, 0x522C91CF02E35652u},
+      {1, 1, 7, 2, 0x2F9C4558713FC430u},
+      {333, 201, 0x12345678u, 30, 0x135628F072EC6C93u},
+      {160, 90, 0, 3500, 0x5AD64773839B7C15u},  // the visitor is crossing
+      {1366, 768, 0xCAFEF00Du, 3, 0xE3330844D8762036u},
+  };
+  for (const FrameCase& c : cases) {
+    EXPECT_EQ(frame_hash(c.width, c.height, c.clock_bits, c.frames), c.hash)
+        << std::hex << std::showbase << c.width << "x" << c.height << " clock bits " << c.clock_bits
+        << " after " << std::dec << c.frames << " frames";
+  }
+}
+
+}  // namespace
