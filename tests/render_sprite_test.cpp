@@ -34,21 +34,6 @@ std::size_t changed_pixels(const TestFrame& frame, std::uint32_t fill) {
                                                 [fill](std::uint32_t p) { return p != fill; }));
 }
 
-TEST(RoundHalfAway, AgreesWithStdRound) {
-  std::vector<float> values = {0.0f,    -0.0f,   0.5f,     -0.5f,      1.5f,     -1.5f,    2.5f,
-                               0x1p23f, 0x1p24f, -0x1p23f, 8388607.5f, INFINITY, -INFINITY};
-  for (int i = -2048; i <= 2048; ++i) {
-    const float half = static_cast<float>(i) + 0.5f;
-    values.insert(values.end(),
-                  {half, std::nextafter(half, -INFINITY), std::nextafter(half, INFINITY),
-                   static_cast<float>(i) + 0.25f, static_cast<float>(i) * 0.37f});
-  }
-  for (const float value : values) {
-    EXPECT_EQ(round_half_away(value), std::round(value)) << value;
-  }
-  EXPECT_TRUE(std::isnan(round_half_away(std::nanf(""))));
-}
-
 TEST(SpritePass, ExactSamplesCompositeThePicturePixelForPixel) {
   const SpriteImage image = make_image(4, 3,
                                        {

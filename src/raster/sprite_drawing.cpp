@@ -15,23 +15,14 @@ constexpr float SHADOW_STRENGTH = 0.55f;
 // bilinear taps does not touch the frame.
 constexpr float MIN_SPRITE_ALPHA = 0.5f;
 
-// The shadow's coverage for each mask byte, (m / 255) x 0.55, worked out once.
-const std::array<float, 256> SHADOW_COVERAGE = [] {
-  std::array<float, 256> coverage{};
-  for (std::size_t m = 0; m < coverage.size(); ++m) {
-    coverage[m] = (static_cast<float>(m) / 255.0f) * SHADOW_STRENGTH;
-  }
-  return coverage;
-}();
-
 void shade_pixel(std::uint32_t& pixel, const SpriteImage& image, float u, float v, float wf,
                  float hf) {
-  const float ru = round_half_away(u);
-  const float rv = round_half_away(v);
+  const float ru = std::round(u);
+  const float rv = std::round(v);
   if (!(ru >= 0.0f && ru < wf && rv >= 0.0f && rv < hf)) return;
   const std::uint8_t m = image.shadow_mask[static_cast<std::uint64_t>(rv) * image.width +
                                            static_cast<std::uint64_t>(ru)];
-  blend_toward(pixel, image.glow_colour, SHADOW_COVERAGE[m]);
+  blend_toward(pixel, image.glow_colour, (static_cast<float>(m) / 255.0f) * SHADOW_STRENGTH);
 }
 
 // One of the four bilinear taps: the texel it reads, or none when its weight is 0 or it
