@@ -57,7 +57,7 @@ std::optional<std::uint64_t> parse_unsigned(const std::string& text, std::uint64
     if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
     if (digit < 0) return std::nullopt;
     const auto d = static_cast<std::uint64_t>(digit);
-    if (value > (max - d) / static_cast<std::uint64_t>(base)) return std::nullopt;
+    if (d > max || value > (max - d) / static_cast<std::uint64_t>(base)) return std::nullopt;
     value = value * static_cast<std::uint64_t>(base) + d;
   }
   return value;

@@ -1,0 +1,48 @@
+// Number and size parsing of the still tool's options.
+#include "still/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(StillArguments, ParsesUnsignedNumbersWithinTheirLimit) {
+  const struct {
+    std::string text;
+    std::uint64_t max;
+    std::optional<std::uint64_t> expected;
+  } cases[] = {
+      {"0", 8, 0},
+      {"8", 8, 8},
+      {"9", 8, std::nullopt},
+      {"10", 8, std::nullopt},
+      {"0x1F", 255, 31},
+      {"0xffffffff", 0xffffffff, 0xffffffff},
+      {"0x100000000", 0xffffffff, std::nullopt},
+      {"4294967296", 0xffffffff, std::nullopt},
+      {"18446744073709551615", UINT64_MAX, UINT64_MAX},
+      {"18446744073709551616", UINT64_MAX, std::nullopt},
+      {"", 8, std::nullopt},
+      {"0x", 8, std::nullopt},
+      {"-1", 8, std::nullopt},
+      {"1a", 99, std::nullopt},
+      {" 1", 8, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_unsigned(c.text, c.max), c.expected) << c.text;
+  }
+}
+
+TEST(StillArguments, ParsesSizesOfAtLeastOnePixel) {
+  const auto size = parse_size("1920x1080");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 1920u);
+  EXPECT_EQ(size->height, 1080u);
+  for (const char* bad : {"0x10", "10x0", "1920", "x1080", "1920x", "1920X1080", "4294967296x1"}) {
+    EXPECT_FALSE(parse_size(bad)) << bad;
+  }
+}
+
+}  // namespace
