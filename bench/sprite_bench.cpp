@@ -33,9 +33,11 @@ void BM_PreparePictures(benchmark::State& state) {
       static_cast<std::uint32_t>(std::max(std::round(220.0f * (window_height / 1080.0f)), 96.0f));
   const auto visitor_size = static_cast<std::uint32_t>(
       std::max(std::round(static_cast<float>(sprite_size) * 0.45f), 48.0f));
+  // As in the program: the scratch lives from one build to the next, and the pictures of
+  // the scene being replaced are still held while the new ones are prepared.
+  SpriteScratch scratch;
+  std::array<SpriteImage, 9> shown;
   for (auto _ : state) {
-    // One scratch per scene build, and the nine results alive together, as in a scene.
-    SpriteScratch scratch;
     std::array<SpriteImage, 9> images;
     for (std::size_t row = 0; row < sprite_table.size(); ++row) {
       images[row] = prepare_sprite(sprite_table[row].png, sprite_size,
@@ -43,6 +45,7 @@ void BM_PreparePictures(benchmark::State& state) {
     }
     images[8] = prepare_sprite(visitor_asset.png, visitor_size, visitor_asset.glow_colour, scratch);
     benchmark::DoNotOptimize(images.data());
+    shown = std::move(images);
   }
 }
 BENCHMARK(BM_PreparePictures)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);

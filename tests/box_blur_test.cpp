@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
+
+#include "sprites/processor_features.h"
 
 namespace {
 
@@ -100,6 +103,48 @@ TEST(BoxPass, DividesExactlyOverLongWindows) {
     EXPECT_EQ(out, reference_pass(row, width, 1, radius, true)) << radius;
     box_pass_vertical(row, out, 1, width, radius);
     EXPECT_EQ(out, reference_pass(row, 1, width, radius, false)) << radius;
+  }
+}
+
+TEST(BoxPass, GivesTheSameBytesWithAndWithoutAvx2) {
+  using Pass = std::function<void(std::span<const std::uint8_t>, std::span<std::uint8_t>,
+                                  std::size_t, std::size_t, std::size_t)>;
+  std::vector<std::pair<const char*, Pass>> variants = {
+      {"portable horizontal", box_pass_horizontal_portable},
+      {"portable vertical", box_pass_vertical_portable}};
+  if (processor_has_avx2()) {
+    variants.emplace_back(
+        "avx2 horizontal", [](auto source, auto target, auto width, auto height, auto radius) {
+          box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
+        });
+    variants.emplace_back(
+        "avx2 vertical", [](auto source, auto target, auto width, auto height, auto radius) {
+          box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
+        });
+  }
+  std::mt19937 generator(99);
+  // Every radius the AVX2 passes take, over lines just long enough for one vector step
+  // and over lines with several steps and a ragged end; near-full values give the
+  // largest sums and so test the 16-bit quotients at their limit.
+  for (std::size_t radius = 1; radius <= 63; ++radius) {
+    for (const std::size_t length :
+         {radius + 1, 2 * radius + 17, 2 * radius + 18, 4 * radius + 61}) {
+      for (const auto& [name, pass] : variants) {
+        // Vertical passes also cross more columns than one block of the AVX2 version.
+        const bool horizontal = name[std::string_view(name).find(' ') + 1] == 'h';
+        const std::size_t width = horizontal ? length : 150;
+        const std::size_t height = horizontal ? 3 : length;
+        std::vector<std::uint8_t> mask(width * height);
+        for (auto& value : mask) {
+          const auto draw = generator();
+          value = static_cast<std::uint8_t>(draw % 2 == 0 ? 255 - (draw >> 8) % 3 : draw >> 24);
+        }
+        std::vector<std::uint8_t> out(mask.size());
+        pass(mask, out, width, height, radius);
+        EXPECT_EQ(out, reference_pass(mask, width, height, radius, horizontal))
+            << name << " r " << radius << " length " << length;
+      }
+    }
   }
 }
 

@@ -137,4 +137,19 @@ TEST(SceneBuild, FromTheWallClockDependsOnTheMoment) {
   EXPECT_EQ(first.sprite_size, second.sprite_size);
 }
 
+TEST(SceneBuild, KeptScratchGivesTheSamePicturesAsAFreshOne) {
+  // One scratch kept across rebuilds at growing and shrinking sizes, as the app keeps it.
+  SpriteScratch scratch;
+  for (const auto& [width, height] : {std::pair{320u, 240u}, {1920u, 1080u}, {640u, 480u}}) {
+    const Scene kept = Scene::build(width, height, scratch);
+    const Scene& fresh = built_scene(width, height, SIZES_CLOCK_BITS);
+    for (std::size_t i = 0; i < kept.images.size(); ++i) {
+      EXPECT_EQ(kept.images[i].pixels, fresh.images[i].pixels) << width << " " << i;
+      EXPECT_EQ(kept.images[i].shadow_mask, fresh.images[i].shadow_mask) << width << " " << i;
+    }
+    EXPECT_EQ(kept.visitor_image.pixels, fresh.visitor_image.pixels) << width;
+    EXPECT_EQ(kept.visitor_image.shadow_mask, fresh.visitor_image.shadow_mask) << width;
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "common/png_file.h"
 #include "sprites/decode_png.h"
+#include "sprites/premultiply.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/triangle_taps.h"
 #include "sprites/weighted_sums.h"
@@ -341,6 +342,33 @@ TEST(RoundChannels, ClampAndRoundHalvesAwayFromZeroWithAndWithoutAvx2) {
   Bytes avx2(sums.size());
   round_channels_avx2(sums.data(), sums.size(), avx2.data());
   EXPECT_EQ(avx2, expected);
+}
+
+TEST(PremultiplyRow, TruncatesEveryColourAndAlphaPairWithAndWithoutAvx2) {
+  // Every colour with every alpha, in a row whose length is not a multiple of four.
+  const std::size_t pixels = 256 * 256 + 3;
+  Bytes straight(4 * pixels);
+  Bytes expected(4 * pixels);
+  Bytes expected_alpha(pixels);
+  for (std::size_t x = 0; x < pixels; ++x) {
+    const auto colour = static_cast<std::uint32_t>(x % 256);
+    const auto alpha = static_cast<std::uint32_t>(x / 256 % 256);
+    const std::array<std::uint32_t, 4> pixel = {colour, 255 - colour, colour / 2, alpha};
+    for (std::size_t c = 0; c < 4; ++c) {
+      straight[4 * x + c] = static_cast<std::uint8_t>(pixel[c]);
+      expected[4 * x + c] = static_cast<std::uint8_t>(c == 3 ? alpha : pixel[c] * alpha / 255);
+    }
+    expected_alpha[x] = static_cast<std::uint8_t>(alpha);
+  }
+  Bytes premultiplied(4 * pixels);
+  Bytes alpha(pixels);
+  premultiply_row_portable(straight.data(), pixels, premultiplied.data(), alpha.data());
+  EXPECT_EQ(premultiplied, expected);
+  EXPECT_EQ(alpha, expected_alpha);
+  if (!processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  premultiply_row_avx2(straight.data(), pixels, premultiplied.data(), alpha.data());
+  EXPECT_EQ(premultiplied, expected);
+  EXPECT_EQ(alpha, expected_alpha);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "sprites/processor_features.h"
+
 namespace {
 
 // Truncating division of a window sum by its sample count as a multiply and a shift,
@@ -58,13 +60,43 @@ void divide_row(const std::uint32_t* sums, std::size_t columns, ExactDivisor div
 // Columns handled together by the vertical pass: their window sums stay on the stack.
 constexpr std::size_t column_block = 256;
 
+// The radii the AVX2 passes take: windows of 2 to 127 samples.
+constexpr std::size_t longest_avx2_radius = 63;
+
+bool avx2_serves(std::size_t radius) {
+  return radius >= 1 && radius <= longest_avx2_radius && processor_has_avx2();
+}
+
 }  // namespace
 
 void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                          std::size_t width, std::size_t height, std::size_t radius) {
   if (width == 0 || height == 0) return;
-  // A window reaching past both ends covers the row whatever its radius; the clamp keeps
-  // the index arithmetic below from overflowing.
+  // A window reaching past both ends covers the row whatever its radius.
+  radius = std::min(radius, width - 1);
+  if (avx2_serves(radius)) {
+    box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
+  } else {
+    box_pass_horizontal_portable(source, target, width, height, radius);
+  }
+}
+
+void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
+                       std::size_t width, std::size_t height, std::size_t radius) {
+  if (width == 0 || height == 0) return;
+  radius = std::min(radius, height - 1);
+  if (avx2_serves(radius)) {
+    box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
+  } else {
+    box_pass_vertical_portable(source, target, width, height, radius);
+  }
+}
+
+void box_pass_horizontal_portable(std::span<const std::uint8_t> source,
+                                  std::span<std::uint8_t> target, std::size_t width,
+                                  std::size_t height, std::size_t radius) {
+  if (width == 0 || height == 0) return;
+  // The clamp keeps the index arithmetic below from overflowing.
   radius = std::min(radius, width - 1);
   const ExactDivisor full_window = exact_divisor(2 * radius + 1);
   // Columns whose window lies wholly inside the row, where a sample enters and one
@@ -103,8 +135,9 @@ void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::ui
   }
 }
 
-void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
-                       std::size_t width, std::size_t height, std::size_t radius) {
+void box_pass_vertical_portable(std::span<const std::uint8_t> source,
+                                std::span<std::uint8_t> target, std::size_t width,
+                                std::size_t height, std::size_t radius) {
   if (width == 0 || height == 0) return;
   radius = std::min(radius, height - 1);
   std::uint32_t sums[column_block];

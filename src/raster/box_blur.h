@@ -16,6 +16,22 @@ void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::ui
 void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
                        std::size_t width, std::size_t height, std::size_t radius);
 
+// The plain versions of these, for processors without AVX2 and radii it does not take.
+void box_pass_horizontal_portable(std::span<const std::uint8_t> source,
+                                  std::span<std::uint8_t> target, std::size_t width,
+                                  std::size_t height, std::size_t radius);
+void box_pass_vertical_portable(std::span<const std::uint8_t> source,
+                                std::span<std::uint8_t> target, std::size_t width,
+                                std::size_t height, std::size_t radius);
+
+// The same passes for AVX2, called only when the processor has it, with 1 <= radius <= 63
+// and radius < width (horizontal) or radius < height (vertical): windows of 2 to 127
+// samples, whose sums fit 16 bits.
+void box_pass_horizontal_avx2(const std::uint8_t* source, std::uint8_t* target, std::size_t width,
+                              std::size_t height, std::size_t radius);
+void box_pass_vertical_avx2(const std::uint8_t* source, std::uint8_t* target, std::size_t width,
+                            std::size_t height, std::size_t radius);
+
 // Three horizontal-then-vertical passes over mask, in place. scratch is resized to the
 // mask and keeps its memory for the next blur.
 void box_blur(std::span<std::uint8_t> mask, std::size_t width, std::size_t height,

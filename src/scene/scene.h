@@ -9,6 +9,7 @@
 
 #include "raster/colour.h"
 #include "scene/xorshift32.h"
+#include "sprites/prepare_sprite.h"
 #include "sprites/sprite_image.h"
 
 struct Drifter {
@@ -74,6 +75,9 @@ struct Scene {
 
   // Builds for a client of width x height (both at least 1), seeded from the wall clock.
   static Scene build(std::uint32_t width, std::uint32_t height);
+  // The same, preparing the pictures in working memory that the caller keeps from one
+  // build to the next, so that a rebuild touches no fresh pages for it.
+  static Scene build(std::uint32_t width, std::uint32_t height, SpriteScratch& scratch);
   // The same with the clock reading replaced by the given clock_bits.
   static Scene build_with_clock_bits(std::uint32_t width, std::uint32_t height,
                                      std::uint32_t clock_bits);

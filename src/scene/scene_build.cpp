@@ -63,19 +63,8 @@ std::uint32_t rounded_size_px(float size_px, std::uint32_t minimum_px) {
   return std::max(rounded, minimum_px);
 }
 
-}  // namespace
-
-Scene Scene::build(std::uint32_t width, std::uint32_t height) {
-  return build_from_raw_seed(width, height, scene_seed(width, height));
-}
-
-Scene Scene::build_with_clock_bits(std::uint32_t width, std::uint32_t height,
-                                   std::uint32_t clock_bits) {
-  return build_from_raw_seed(width, height, raw_scene_seed(width, height, clock_bits));
-}
-
-Scene Scene::build_from_raw_seed(std::uint32_t width, std::uint32_t height,
-                                 std::uint32_t raw_seed) {
+Scene build_scene(std::uint32_t width, std::uint32_t height, std::uint32_t raw_seed,
+                  SpriteScratch& scratch) {
   Scene scene;
   XorShift32 rng = XorShift32::from_raw_seed(raw_seed);
   const auto width_px = static_cast<float>(width);
@@ -86,7 +75,6 @@ Scene Scene::build_from_raw_seed(std::uint32_t width, std::uint32_t height,
   scene.scale = height_px / 1080.0f;
   scene.sprite_size = rounded_size_px(220.0f * scene.scale, 96);
 
-  SpriteScratch scratch;
   for (std::size_t row = 0; row < sprite_table.size(); ++row) {
     scene.images[row] = prepare_sprite(sprite_table[row].png, scene.sprite_size,
                                        sprite_table[row].glow_colour, scratch);
@@ -113,4 +101,26 @@ Scene Scene::build_from_raw_seed(std::uint32_t width, std::uint32_t height,
   scene.sky_refreshed_at = std::numeric_limits<float>::lowest();
   scene.rng = rng;
   return scene;
+}
+
+}  // namespace
+
+Scene Scene::build(std::uint32_t width, std::uint32_t height) {
+  SpriteScratch scratch;
+  return build(width, height, scratch);
+}
+
+Scene Scene::build(std::uint32_t width, std::uint32_t height, SpriteScratch& scratch) {
+  return build_scene(width, height, scene_seed(width, height), scratch);
+}
+
+Scene Scene::build_with_clock_bits(std::uint32_t width, std::uint32_t height,
+                                   std::uint32_t clock_bits) {
+  return build_from_raw_seed(width, height, raw_scene_seed(width, height, clock_bits));
+}
+
+Scene Scene::build_from_raw_seed(std::uint32_t width, std::uint32_t height,
+                                 std::uint32_t raw_seed) {
+  SpriteScratch scratch;
+  return build_scene(width, height, raw_seed, scratch);
 }

@@ -1,14 +1,45 @@
 // The one PNG decoder of the program (stb_image), built with PNG support only and
-// without any of its optional transforms, so that Linux and Windows builds agree.
+// without any of its optional transforms, so that Linux and Windows builds agree. Its
+// memory comes from the DecoderMemory of the decoding under way, or from the heap.
 #include "sprites/decode_png.h"
 
 #include <climits>
 #include <cstdio>
 
+namespace {
+
+// The decoder's allocation hooks take no context, so the decoding under way names its
+// memory here; null means the heap.
+thread_local DecoderMemory* active_memory = nullptr;
+
+void* decoder_malloc(std::size_t size) {
+  return active_memory != nullptr ? allocate_decoder_bytes(*active_memory, size)
+                                  : std::malloc(size);
+}
+
+void* decoder_realloc(void* bytes, std::size_t old_size, std::size_t new_size) {
+  return active_memory != nullptr
+             ? reallocate_decoder_bytes(*active_memory, bytes, old_size, new_size)
+             : std::realloc(bytes, new_size);
+}
+
+void decoder_free(void* bytes) {
+  if (active_memory != nullptr) {
+    release_decoder_bytes(*active_memory, bytes);
+  } else {
+    std::free(bytes);
+  }
+}
+
+}  // namespace
+
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+#define STBI_MALLOC(size) decoder_malloc(size)
+#define STBI_REALLOC_SIZED(bytes, old_size, new_size) decoder_realloc(bytes, old_size, new_size)
+#define STBI_FREE(bytes) decoder_free(bytes)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -19,9 +50,13 @@ namespace {
   std::exit(1);
 }
 
-}  // namespace
+struct Decoding {
+  std::uint8_t* rgba = nullptr;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
 
-DecodedPicture decode_png(std::span<const std::uint8_t> png) {
+Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
   // The decoder counts its input in int.
   if (png.size() > static_cast<std::size_t>(INT_MAX)) fail_to_decode("file too large");
   int width = 0;
@@ -31,9 +66,24 @@ DecodedPicture decode_png(std::span<const std::uint8_t> png) {
   std::uint8_t* rgba = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width,
                                              &height, &channels_in_file, rgba_channels);
   if (rgba == nullptr) fail_to_decode(stbi_failure_reason());
+  return {rgba, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
+}  // namespace
+
+DecodedPicture decode_png(std::span<const std::uint8_t> png) {
+  const Decoding decoding = decode_with_active_memory(png);
   DecodedPicture picture;
-  picture.rgba.reset(rgba);
-  picture.width = static_cast<std::uint32_t>(width);
-  picture.height = static_cast<std::uint32_t>(height);
+  picture.rgba.reset(decoding.rgba);
+  picture.width = decoding.width;
+  picture.height = decoding.height;
   return picture;
+}
+
+DecodedPictureView decode_png(std::span<const std::uint8_t> png, DecoderMemory& memory) {
+  start_decoding(memory);
+  active_memory = &memory;
+  const Decoding decoding = decode_with_active_memory(png);
+  active_memory = nullptr;
+  return {decoding.rgba, decoding.width, decoding.height};
 }

@@ -11,6 +11,7 @@
 
 #include "raster/box_blur.h"
 #include "sprites/decode_png.h"
+#include "sprites/premultiply.h"
 #include "sprites/sprite_fit.h"
 #include "sprites/weighted_sums.h"
 
@@ -18,33 +19,20 @@ namespace {
 
 constexpr std::size_t rgba_channels = 4;
 
-std::uint8_t premultiplied(std::uint8_t colour, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>(std::uint32_t{colour} * alpha / 255u);
-}
-
 // One output row of the resize, premultiplied into `pixels` and as alpha into `mask`
-// (both already offset to the row's first content pixel). The rounding runs over the
-// whole row first, in a loop the compiler can vectorise.
+// (both already offset to the row's first content pixel). Rounding and premultiplying
+// each run over the whole row, in loops of their own that vectorise.
 void write_content_row(const float* pixel_sums, std::size_t content_width, std::uint8_t* rounded,
                        std::uint8_t* pixels, std::uint8_t* mask) {
-  const std::size_t samples = rgba_channels * content_width;
-  round_channels(pixel_sums, samples, rounded);
-  for (std::size_t x = 0; x < content_width; ++x) {
-    const std::uint8_t* straight = rounded + rgba_channels * x;
-    const std::uint8_t alpha = straight[3];
-    pixels[rgba_channels * x] = premultiplied(straight[0], alpha);
-    pixels[rgba_channels * x + 1] = premultiplied(straight[1], alpha);
-    pixels[rgba_channels * x + 2] = premultiplied(straight[2], alpha);
-    pixels[rgba_channels * x + 3] = alpha;
-    mask[x] = alpha;
-  }
+  round_channels(pixel_sums, rgba_channels * content_width, rounded);
+  premultiply_row(rounded, content_width, pixels, mask);
 }
 
 }  // namespace
 
 SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size,
                            Colour glow_colour, SpriteScratch& scratch) {
-  const DecodedPicture picture = decode_png(png);
+  const DecodedPictureView picture = decode_png(png, scratch.decoder_memory);
   const SpriteFit fit = fit_sprite(picture.width, picture.height, size);
   const std::size_t margin = 3 * std::size_t{fit.blur_radius};
 
@@ -69,7 +57,7 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
   scratch.rounded_row.resize(rgba_channels * fit.content_width);
   const TriangleTaps& rows = scratch.row_taps;
   for (std::size_t y = 0; y < fit.content_height; ++y) {
-    weigh_rows(picture.rgba.get() + rows.first[y] * row_samples, row_samples,
+    weigh_rows(picture.rgba + rows.first[y] * row_samples, row_samples,
                rows.weights.data() + rows.offset[y], rows.count[y], row_samples,
                scratch.resampled_row.data());
     weigh_pixels(scratch.resampled_row.data(), scratch.column_taps, fit.content_width,

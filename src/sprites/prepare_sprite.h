@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "raster/colour.h"
+#include "sprites/decoder_memory.h"
 #include "sprites/sprite_image.h"
 #include "sprites/triangle_taps.h"
 
-// Working memory that one scene build reuses across its nine preparations, because
-// fresh pages cost more than the work done in them.
+// Working memory that preparations reuse, within a scene build and from one build to
+// the next, because fresh pages cost more than the work done in them.
 struct SpriteScratch {
+  DecoderMemory decoder_memory;           // the decoder's buffers and the decoded picture
   TriangleTaps row_taps;                  // source rows behind each output row
   TriangleTaps column_taps;               // source columns behind each output column
   std::vector<float> resampled_row;       // one output row of the vertical pass, unrounded RGBA

@@ -6,15 +6,7 @@
 #include <cstdint>
 
 #include "raster/blend.h"
-
-bool processor_has_avx2() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool has_avx2 = __builtin_cpu_supports("avx2");
-  return has_avx2;
-#else
-  return false;
-#endif
-}
+#include "sprites/processor_features.h"
 
 void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weights,
                 std::size_t count, std::size_t samples, float* sums) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sprites/processor_features.h"
 #include "sprites/triangle_taps.h"
 
 // The vertical pass for one output row: sums[i] = sum over j < count of
@@ -28,7 +29,6 @@ void weigh_pixels_portable(const float* row, const TriangleTaps& taps, std::size
 void round_channels_portable(const float* sums, std::size_t samples, std::uint8_t* rounded);
 
 // The same loops for AVX2, called only when the processor has it.
-bool processor_has_avx2();
 void weigh_rows_avx2(const std::uint8_t* rows, std::size_t stride, const float* weights,
                      std::size_t count, std::size_t samples, float* sums);
 void weigh_pixels_avx2(const float* row, const std::uint32_t* first, const std::uint32_t* count,
