@@ -10,6 +10,7 @@
 #include <new>
 
 #include "raster/box_blur.h"
+#include "raster/sprite_occupancy.h"
 #include "sprites/decode_png.h"
 #include "sprites/premultiply.h"
 #include "sprites/sprite_fit.h"
@@ -69,6 +70,7 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
   }
 
   box_blur(image.shadow_mask, image.width, image.height, fit.blur_radius, scratch.blur);
+  compute_sprite_occupancy(image);
   return image;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/bitmap_extent.h"
 #include "raster/colour.h"
 
 struct SpriteImage {
@@ -14,4 +15,8 @@ struct SpriteImage {
   std::uint64_t height = 0;               // padded height
   float content_width = 0.0f;             // fitted width of the picture without margin
   Colour glow_colour;                     // shadow tint, passed through unchanged
+  // Where alpha and mask bytes are nonzero (compute_sprite_occupancy): drawing passes the
+  // rest by, since no pixel can change there. The defaults cover the whole bitmap.
+  BitmapExtent alpha_extent;
+  BitmapExtent mask_extent;
 };

@@ -1,0 +1,242 @@
+// The sprite row loops for AVX2: eight frame pixels per step, every value computed with
+// the operations of the scalar rule in the same order (this file is built without FMA),
+// bitmap texels fetched by gathers, and pixels that the rule leaves alone written back
+// unchanged. It calls nothing inline from other headers, so no AVX2 copy of shared code
+// can reach processors without it.
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "raster/sprite_rows.h"
+
+namespace {
+
+constexpr int LANES = 8;
+
+// Eight consecutive pixels of a row: their mapped u and v, and which of them the rule
+// visits at all (u in [-1, wf], v in [-1, hf]; a NaN never is, and the rule's pixel
+// tests leave such a pixel alone too).
+struct Samples {
+  __m256 u;
+  __m256 v;
+  __m256i visited;
+};
+
+Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int64_t x,
+                    __m256i in_row) {
+  const __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(x)),
+                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256 centre = _mm256_add_ps(_mm256_cvtepi32_ps(columns), _mm256_set1_ps(0.5f));
+  const __m256 dx = _mm256_sub_ps(centre, _mm256_set1_ps(mapping.cx));
+  const __m256 u = _mm256_add_ps(
+      _mm256_mul_ps(
+          _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(mapping.cs), dx), _mm256_set1_ps(row.dy_sn)),
+          _mm256_set1_ps(mapping.inv)),
+      _mm256_set1_ps(mapping.half_width));
+  const __m256 v = _mm256_add_ps(
+      _mm256_mul_ps(
+          _mm256_sub_ps(_mm256_set1_ps(row.dy_cs), _mm256_mul_ps(dx, _mm256_set1_ps(mapping.sn))),
+          _mm256_set1_ps(mapping.inv)),
+      _mm256_set1_ps(mapping.half_height));
+  const __m256 minus_one = _mm256_set1_ps(-1.0f);
+  const __m256 inside =
+      _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(u, minus_one, _CMP_GE_OQ),
+                                  _mm256_cmp_ps(u, _mm256_set1_ps(mapping.wf), _CMP_LE_OQ)),
+                    _mm256_and_ps(_mm256_cmp_ps(v, minus_one, _CMP_GE_OQ),
+                                  _mm256_cmp_ps(v, _mm256_set1_ps(mapping.hf), _CMP_LE_OQ)));
+  return {u, v, _mm256_and_si256(_mm256_castps_si256(inside), in_row)};
+}
+
+// All lanes on for a whole step, the first `count` for the row's last, shorter one.
+__m256i lanes_before(std::int64_t count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(count)),
+                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Rounded to the nearest integer, halves away from zero: the truncation moved one
+// further out when the dropped fraction is at least a half (u - trunc(u) is exact).
+__m256 round_half_away(__m256 value) {
+  const __m256 truncated = _mm256_round_ps(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256 fraction = _mm256_sub_ps(value, truncated);
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 up = _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ), one);
+  const __m256 down =
+      _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(-0.5f), _CMP_LE_OQ), one);
+  return _mm256_sub_ps(_mm256_add_ps(truncated, up), down);
+}
+
+__m256 channel(__m256i words, int shift) {
+  return _mm256_cvtepi32_ps(
+      _mm256_and_si256(_mm256_srli_epi32(words, shift), _mm256_set1_epi32(255)));
+}
+
+// Clamps to [0, 255] as the scalar rule does (a NaN becomes 0: max returns its second
+// operand unless the first is greater), then truncates.
+__m256i clamp_truncate(__m256 value) {
+  const __m256 at_least_zero = _mm256_max_ps(value, _mm256_setzero_ps());
+  return _mm256_cvttps_epi32(_mm256_min_ps(at_least_zero, _mm256_set1_ps(255.0f)));
+}
+
+__m256i pack(__m256 red, __m256 green, __m256 blue) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(clamp_truncate(red), 16),
+                                         _mm256_slli_epi32(clamp_truncate(green), 8)),
+                         clamp_truncate(blue));
+}
+
+__m256i load_pixels(const std::uint32_t* pixels, __m256i in_row, bool whole) {
+  const auto* address = reinterpret_cast<const __m256i*>(pixels);
+  if (whole) return _mm256_loadu_si256(address);
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), in_row);
+}
+
+// Only the lanes in `changed` take their new word; the others are stored as they were
+// read, and lanes beyond the row are not written at all.
+void store_pixels(std::uint32_t* pixels, __m256i old_words, __m256i new_words, __m256i changed,
+                  __m256i in_row, bool whole) {
+  const __m256i words = _mm256_blendv_epi8(old_words, new_words, changed);
+  if (whole) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), words);
+  } else {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), in_row, words);
+  }
+}
+
+// The lanes where 0 <= column < limit, for columns held as 32-bit integers.
+__m256i within(__m256i index, __m256i limit) {
+  return _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), index),
+                             _mm256_cmpgt_epi32(limit, index));
+}
+
+void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
+                std::int64_t x, __m256i in_row, bool whole) {
+  const Samples samples = map_samples(mapping, row, x, in_row);
+  if (_mm256_testz_si256(samples.visited, samples.visited)) return;
+  const __m256 ru = round_half_away(samples.u);
+  const __m256 rv = round_half_away(samples.v);
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 in_bitmap =
+      _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(ru, zero, _CMP_GE_OQ),
+                                  _mm256_cmp_ps(ru, _mm256_set1_ps(mapping.wf), _CMP_LT_OQ)),
+                    _mm256_and_ps(_mm256_cmp_ps(rv, zero, _CMP_GE_OQ),
+                                  _mm256_cmp_ps(rv, _mm256_set1_ps(mapping.hf), _CMP_LT_OQ)));
+  const __m256i read = _mm256_and_si256(samples.visited, _mm256_castps_si256(in_bitmap));
+  if (_mm256_testz_si256(read, read)) return;
+  // The mask is read as the aligned-or-earlier 32-bit word that holds the byte, never
+  // past the mask's last byte, and the byte shifted down out of it.
+  const auto mask_bytes = static_cast<std::int32_t>(bitmap.width * bitmap.height);
+  const __m256i index = _mm256_and_si256(
+      _mm256_add_epi32(
+          _mm256_mullo_epi32(_mm256_cvttps_epi32(rv),
+                             _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
+          _mm256_cvttps_epi32(ru)),
+      read);
+  const __m256i word_start = _mm256_min_epi32(index, _mm256_set1_epi32(mask_bytes - 4));
+  const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(index, word_start), 3);
+  const __m256i words = _mm256_mask_i32gather_epi32(
+      _mm256_setzero_si256(), reinterpret_cast<const int*>(bitmap.shadow_mask), word_start, read,
+      1);
+  const __m256i m = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(255));
+  const __m256 coverage = _mm256_mul_ps(
+      _mm256_div_ps(_mm256_cvtepi32_ps(m), _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.55f));
+  const __m256i changed =
+      _mm256_and_si256(read, _mm256_castps_si256(_mm256_cmp_ps(coverage, zero, _CMP_GT_OQ)));
+  if (_mm256_testz_si256(changed, changed)) return;
+  const __m256 a = _mm256_min_ps(coverage, _mm256_set1_ps(1.0f));
+  std::uint32_t* pixels = row.pixels + x;
+  const __m256i old_words = load_pixels(pixels, in_row, whole);
+  const __m256 r = channel(old_words, 16);
+  const __m256 g = channel(old_words, 8);
+  const __m256 b = channel(old_words, 0);
+  const Colour& target = bitmap.glow_colour;
+  const __m256 red =
+      _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.red), r), a), r);
+  const __m256 green =
+      _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.green), g), a), g);
+  const __m256 blue =
+      _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.blue), b), a), b);
+  store_pixels(pixels, old_words, pack(red, green, blue), changed, in_row, whole);
+}
+
+void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
+                    std::int64_t x, __m256i in_row, bool whole) {
+  const Samples samples = map_samples(mapping, row, x, in_row);
+  if (_mm256_testz_si256(samples.visited, samples.visited)) return;
+  const __m256 fu = _mm256_floor_ps(samples.u);
+  const __m256 fv = _mm256_floor_ps(samples.v);
+  const __m256 fx = _mm256_sub_ps(samples.u, fu);
+  const __m256 fy = _mm256_sub_ps(samples.v, fv);
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 left_weight = _mm256_sub_ps(one, fx);
+  const __m256 top_weight = _mm256_sub_ps(one, fy);
+  const __m256 weights[4] = {_mm256_mul_ps(left_weight, top_weight), _mm256_mul_ps(fx, top_weight),
+                             _mm256_mul_ps(left_weight, fy), _mm256_mul_ps(fx, fy)};
+  // Taps outside the bitmap are not read and count as transparent texels (all bytes 0);
+  // a tap of weight 0 inside it adds exactly +0 to sums of nonnegative terms, just as
+  // leaving it out does.
+  const __m256i column = _mm256_and_si256(_mm256_cvttps_epi32(fu), samples.visited);
+  const __m256i row_index = _mm256_and_si256(_mm256_cvttps_epi32(fv), samples.visited);
+  const __m256i one_i = _mm256_set1_epi32(1);
+  const __m256i width = _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width));
+  const __m256i height = _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.height));
+  const __m256i next_column = _mm256_add_epi32(column, one_i);
+  const __m256i next_row = _mm256_add_epi32(row_index, one_i);
+  const __m256i left_in = _mm256_and_si256(within(column, width), samples.visited);
+  const __m256i right_in = _mm256_and_si256(within(next_column, width), samples.visited);
+  const __m256i top_in = within(row_index, height);
+  const __m256i bottom_in = within(next_row, height);
+  const __m256i top_left = _mm256_add_epi32(_mm256_mullo_epi32(row_index, width), column);
+  const __m256i bottom_left = _mm256_add_epi32(top_left, width);
+  const auto* texels = reinterpret_cast<const int*>(bitmap.pixels);
+  const __m256i zero_i = _mm256_setzero_si256();
+  const __m256i taps[4] = {
+      _mm256_mask_i32gather_epi32(zero_i, texels, top_left, _mm256_and_si256(top_in, left_in), 4),
+      _mm256_mask_i32gather_epi32(zero_i, texels, _mm256_add_epi32(top_left, one_i),
+                                  _mm256_and_si256(top_in, right_in), 4),
+      _mm256_mask_i32gather_epi32(zero_i, texels, bottom_left, _mm256_and_si256(bottom_in, left_in),
+                                  4),
+      _mm256_mask_i32gather_epi32(zero_i, texels, _mm256_add_epi32(bottom_left, one_i),
+                                  _mm256_and_si256(bottom_in, right_in), 4),
+  };
+  // Alpha first: most samples around a picture are transparent and end here.
+  __m256 sum_alpha = _mm256_setzero_ps();
+  for (int tap = 0; tap < 4; ++tap) {
+    sum_alpha = _mm256_add_ps(sum_alpha, _mm256_mul_ps(channel(taps[tap], 24), weights[tap]));
+  }
+  const __m256i changed = _mm256_and_si256(
+      samples.visited,
+      _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(0.5f), _CMP_GT_OQ)));
+  if (_mm256_testz_si256(changed, changed)) return;
+  __m256 sum_red = _mm256_setzero_ps();
+  __m256 sum_green = _mm256_setzero_ps();
+  __m256 sum_blue = _mm256_setzero_ps();
+  for (int tap = 0; tap < 4; ++tap) {
+    sum_red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(taps[tap], 0), weights[tap]));
+    sum_green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(taps[tap], 8), weights[tap]));
+    sum_blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(taps[tap], 16), weights[tap]));
+  }
+  const __m256 f = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
+  std::uint32_t* pixels = row.pixels + x;
+  const __m256i old_words = load_pixels(pixels, in_row, whole);
+  const __m256 red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(old_words, 16), f));
+  const __m256 green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(old_words, 8), f));
+  const __m256 blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(old_words, 0), f));
+  store_pixels(pixels, old_words, pack(red, green, blue), changed, in_row, whole);
+}
+
+}  // namespace
+
+void shade_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
+                    const SpriteBitmap& bitmap) {
+  std::int64_t x = row.first;
+  const __m256i all = _mm256_set1_epi32(-1);
+  for (; x + LANES <= row.last; x += LANES) shade_step(row, mapping, bitmap, x, all, true);
+  if (x < row.last) shade_step(row, mapping, bitmap, x, lanes_before(row.last - x), false);
+}
+
+void composite_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
+                        const SpriteBitmap& bitmap) {
+  std::int64_t x = row.first;
+  const __m256i all = _mm256_set1_epi32(-1);
+  for (; x + LANES <= row.last; x += LANES) composite_step(row, mapping, bitmap, x, all, true);
+  if (x < row.last) composite_step(row, mapping, bitmap, x, lanes_before(row.last - x), false);
+}
