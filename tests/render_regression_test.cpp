@@ -8,6 +8,7 @@
 
 #include "app/frame_clock.h"
 #include "raster/render_frame.h"
+#include "raster/render_path.h"
 #include "scene/scene.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct FrameCase {
   std::uint64_t hash;
 };
 
-TEST(RenderRegression, FramesKeepTheirRecordedHashes) {
+void expect_recorded_hashes() {
   const std::vector<FrameCase> cases = {
       {64, 48, 0, 1, 0x522C91CF02E35652u},
       {1, 1, 7, 2, 0x2F9C4558713FC430u},
@@ -56,6 +57,17 @@ TEST(RenderRegression, FramesKeepTheirRecordedHashes) {
         << c.width << "x" << c.height << " clock bits " << c.clock_bits << " after " << c.frames
         << " frames";
   }
+}
+
+TEST(RenderRegression, FramesKeepTheirRecordedHashes) {
+  expect_recorded_hashes();
+}
+
+// The scalar loops are the rule the faster ones are held to; they must keep the hashes too.
+TEST(RenderRegression, FramesKeepTheirRecordedHashesOnTheScalarPath) {
+  select_render_path(RenderPath::Scalar);
+  expect_recorded_hashes();
+  select_render_path(fastest_render_path());
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The per-frame path allocates nothing: after a scene is built, advancing it and
+// drawing frames (sky refreshes, stars, the visitor's entry and crossing included) makes
+// no call to the global allocator.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "raster/render_frame.h"
+#include "raster/render_path.h"
+#include "scene/scene.h"
+
+namespace {
+
+std::atomic<std::uint64_t> allocations{0};
+
+void* counted_allocation(std::size_t bytes) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  return counted_allocation(bytes);
+}
+void* operator new[](std::size_t bytes) {
+  return counted_allocation(bytes);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace {
+
+// Allocations made while frames first to last of the ideal clock are advanced and drawn.
+std::uint64_t allocations_while_drawing(RenderPath path, std::uint32_t width, std::uint32_t height,
+                                        std::uint64_t frames) {
+  select_render_path(path);
+  Scene scene = Scene::build_with_clock_bits(width, height, 6);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const FrameBuffer frame{pixels, width, height};
+  const std::uint64_t before = allocations.load();
+  for (std::uint64_t index = 0; index < frames; ++index) {
+    const FrameTime time = ideal_frame_time(index);
+    scene.advance(time.t, time.dt);
+    render_frame(frame, scene, time.t);
+  }
+  return allocations.load() - before;
+}
+
+TEST(RenderAllocation, FramesAllocateNothingOnEveryPath) {
+  // Two thousand frames at 160 x 90 take the visitor in and across the screen.
+  for (const RenderPath path : {RenderPath::Scalar, fastest_render_path()}) {
+    EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000), 0u);
+    EXPECT_EQ(allocations_while_drawing(path, 640, 360, 30), 0u);
+  }
+  select_render_path(fastest_render_path());
+}
+
+TEST(RenderAllocation, TheCounterSeesAllocations) {
+  const std::uint64_t before = allocations.load();
+  std::vector<int>* vector = new std::vector<int>(10);
+  delete vector;
+  EXPECT_EQ(allocations.load() - before, 2u);
+}
+
+}  // namespace

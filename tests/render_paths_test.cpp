@@ -1,0 +1,203 @@
+// The AVX2 row loops against the scalar rule: whole frames and single passes over
+// random pictures, clipped by the frame edges and turned, must come out word for word
+// the same; and passing by the empty parts of a picture must change nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "raster/render_frame.h"
+#include "raster/render_path.h"
+#include "raster/sprite_drawing.h"
+#include "raster/sprite_occupancy.h"
+#include "render_test_frame.h"
+#include "scene/scene.h"
+#include "scene/xorshift32.h"
+
+namespace {
+
+// Restores the fastest path when a test ends, whatever it selected.
+struct PathGuard {
+  ~PathGuard() { select_render_path(fastest_render_path()); }
+};
+
+bool has_vector_path() {
+  return fastest_render_path() != RenderPath::Scalar;
+}
+
+std::vector<std::uint32_t> rendered_frames(RenderPath path, std::uint32_t width,
+                                           std::uint32_t height, std::uint32_t clock_bits,
+                                           std::uint64_t frames) {
+  select_render_path(path);
+  Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const FrameBuffer frame{pixels, width, height};
+  for (std::uint64_t index = 0; index < frames; ++index) {
+    const FrameTime time = ideal_frame_time(index);
+    scene.advance(time.t, time.dt);
+    render_frame(frame, scene, time.t);
+  }
+  return pixels;
+}
+
+TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
+  if (!has_vector_path()) GTEST_SKIP() << "the processor has no AVX2";
+  const PathGuard guard;
+  struct Case {
+    std::uint32_t width, height, clock_bits;
+    std::uint64_t frames;
+  };
+  const std::vector<Case> cases = {
+      {1366, 768, 0xCAFEF00Du, 3}, {333, 201, 0x12345678u, 30}, {1, 1, 7, 2},
+      {160, 90, 6, 1500},  // the visitor is crossing
+      {1001, 77, 3, 600},  // sprites turned and cut by all four edges
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rendered_frames(RenderPath::Scalar, c.width, c.height, c.clock_bits, c.frames),
+              rendered_frames(RenderPath::Avx2, c.width, c.height, c.clock_bits, c.frames))
+        << c.width << "x" << c.height << " after " << c.frames << " frames";
+  }
+}
+
+// A picture with transparent and opaque stretches, partial alpha and a ragged mask, set
+// in a margin of zeros so that its extents are smaller than the bitmap.
+SpriteImage random_image(XorShift32& rng, std::uint64_t width, std::uint64_t height,
+                         std::uint64_t margin) {
+  SpriteImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(4 * width * height, 0);
+  image.shadow_mask.assign(width * height, 0);
+  for (std::uint64_t y = margin; y + margin < height; ++y) {
+    for (std::uint64_t x = margin; x + margin < width; ++x) {
+      const std::uint32_t bits = rng.next_u32();
+      const std::uint32_t kind = bits % 4;
+      const std::uint8_t alpha = kind == 0   ? 0
+                                 : kind == 1 ? 255
+                                             : static_cast<std::uint8_t>(bits >> 8);
+      std::uint8_t* texel = image.pixels.data() + 4 * (y * width + x);
+      for (int c = 0; c < 3; ++c) {
+        texel[c] = static_cast<std::uint8_t>(((bits >> (8 * c + 2)) & 255u) * alpha / 255u);
+      }
+      texel[3] = alpha;
+      image.shadow_mask[y * width + x] = static_cast<std::uint8_t>(bits >> 24);
+    }
+  }
+  image.content_width = static_cast<float>(width);
+  image.glow_colour = {255.0f, 170.0f, 0.0f};
+  return image;
+}
+
+std::vector<std::uint32_t> random_words(XorShift32& rng, std::size_t count) {
+  std::vector<std::uint32_t> words(count);
+  // Top bytes set too: the rule keeps them in every pixel it leaves alone.
+  for (std::uint32_t& word : words) word = rng.next_u32();
+  return words;
+}
+
+struct PassCase {
+  float cx, cy, k, angle;
+};
+
+// Centres inside, near and beyond every edge; enlarged, reduced and exact scales; turned
+// by small and large angles, including a quarter turn where the rows run along v.
+std::vector<PassCase> pass_cases(std::uint64_t frame_width, std::uint64_t frame_height) {
+  const auto w = static_cast<float>(frame_width);
+  const auto h = static_cast<float>(frame_height);
+  return {
+      {w * 0.5f, h * 0.5f, 1.0f, 0.0f},        {w * 0.5f + 0.5f, h * 0.5f, 1.0f, 0.0f},
+      {3.3f, h * 0.4f, 1.7f, 0.21f},           {w - 2.6f, 5.1f, 2.3f, -0.3f},
+      {w * 0.3f, h - 1.2f, 0.61f, 1.5707964f}, {-7.5f, -4.25f, 3.1f, 2.9f},
+      {w + 6.0f, h + 9.0f, 2.9f, -4.1f},       {w * 0.7f, h * 0.2f, 0.33f, 3.1415927f},
+      {w * 0.5f, h * 0.5f, 5.5f, 0.7853982f},  {w * 0.45f, h * 0.55f, 1.0f, -0.0001f},
+  };
+}
+
+std::vector<std::uint32_t> drawn_pass(RenderPath path, const SpriteImage& image,
+                                      const std::vector<std::uint32_t>& background,
+                                      std::uint64_t width, std::uint64_t height, const PassCase& c,
+                                      SpritePass pass) {
+  select_render_path(path);
+  TestFrame frame(width, height, 0);
+  frame.pixels = background;
+  draw_sprite_pass(frame.view(), image, c.cx, c.cy, c.k, c.angle, pass);
+  return frame.pixels;
+}
+
+TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
+  if (!has_vector_path()) GTEST_SKIP() << "the processor has no AVX2";
+  const PathGuard guard;
+  XorShift32 rng{0x9E3779B9u};
+  struct Size {
+    std::uint64_t frame_width, frame_height, image_width, image_height, margin;
+  };
+  const std::vector<Size> sizes = {
+      {97, 61, 23, 17, 3}, {333, 201, 40, 61, 0}, {50, 50, 2, 2, 0}, {64, 31, 9, 1, 0}};
+  for (const Size& size : sizes) {
+    SpriteImage image = random_image(rng, size.image_width, size.image_height, size.margin);
+    compute_sprite_occupancy(image);
+    const std::vector<std::uint32_t> background =
+        random_words(rng, size.frame_width * size.frame_height);
+    for (const PassCase& c : pass_cases(size.frame_width, size.frame_height)) {
+      for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
+        EXPECT_EQ(drawn_pass(RenderPath::Scalar, image, background, size.frame_width,
+                             size.frame_height, c, pass),
+                  drawn_pass(RenderPath::Avx2, image, background, size.frame_width,
+                             size.frame_height, c, pass))
+            << size.image_width << "x" << size.image_height << " picture in a " << size.frame_width
+            << "x" << size.frame_height << " frame at (" << c.cx << ", " << c.cy << "), k " << c.k
+            << ", angle " << c.angle << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
+      }
+    }
+  }
+}
+
+TEST(SpriteOccupancy, ExtentsHoldExactlyTheNonzeroBytes) {
+  XorShift32 rng{17};
+  SpriteImage image = random_image(rng, 30, 20, 0);
+  std::fill(image.pixels.begin(), image.pixels.end(), 0);
+  std::fill(image.shadow_mask.begin(), image.shadow_mask.end(), 0);
+  image.pixels[4 * (5 * 30 + 7) + 3] = 1;    // alpha at column 7, row 5
+  image.pixels[4 * (12 * 30 + 21) + 3] = 9;  // and at column 21, row 12
+  image.pixels[4 * (2 * 30 + 1) + 0] = 200;  // a colour byte alone does not count
+  image.shadow_mask[0] = 3;
+  image.shadow_mask[19 * 30 + 4] = 1;
+  compute_sprite_occupancy(image);
+  EXPECT_EQ(image.alpha_extent.first_column, 7u);
+  EXPECT_EQ(image.alpha_extent.end_column, 22u);
+  EXPECT_EQ(image.alpha_extent.first_row, 5u);
+  EXPECT_EQ(image.alpha_extent.end_row, 13u);
+  EXPECT_EQ(image.mask_extent.first_column, 0u);
+  EXPECT_EQ(image.mask_extent.end_column, 5u);
+  EXPECT_EQ(image.mask_extent.first_row, 0u);
+  EXPECT_EQ(image.mask_extent.end_row, 20u);
+
+  std::fill(image.pixels.begin(), image.pixels.end(), 0);
+  std::fill(image.shadow_mask.begin(), image.shadow_mask.end(), 0);
+  compute_sprite_occupancy(image);
+  EXPECT_GE(image.alpha_extent.first_column, image.alpha_extent.end_column);
+  EXPECT_GE(image.mask_extent.first_row, image.mask_extent.end_row);
+}
+
+TEST(SpriteOccupancy, PassingByTheEmptyMarginsChangesNoPixel) {
+  const PathGuard guard;
+  XorShift32 rng{0xC0FFEEu};
+  const SpriteImage whole = random_image(rng, 31, 26, 6);
+  SpriteImage trimmed = whole;
+  compute_sprite_occupancy(trimmed);
+  ASSERT_EQ(trimmed.alpha_extent.first_column, 6u);
+  const std::vector<std::uint32_t> background = random_words(rng, 120 * 80);
+  for (const RenderPath path : {RenderPath::Scalar, fastest_render_path()}) {
+    for (const PassCase& c : pass_cases(120, 80)) {
+      for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
+        EXPECT_EQ(drawn_pass(path, whole, background, 120, 80, c, pass),
+                  drawn_pass(path, trimmed, background, 120, 80, c, pass))
+            << "at (" << c.cx << ", " << c.cy << "), k " << c.k << ", angle " << c.angle;
+      }
+    }
+  }
+}
+
+}  // namespace
