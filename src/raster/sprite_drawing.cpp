@@ -33,28 +33,63 @@ std::int64_t first_column_where(std::int64_t first, std::int64_t last, Predicate
   return first;
 }
 
+// The same, starting from a guess of the answer: steps of doubling length away from it
+// bracket the answer, and bisection finishes. A good guess costs a few evaluations; any
+// guess gives the same answer.
+template <typename Predicate>
+std::int64_t first_column_near(std::int64_t first, std::int64_t last, std::int64_t guess,
+                               Predicate holds) {
+  guess = std::clamp(guess, first, last);
+  std::int64_t step = 1;
+  if (guess < last && holds(guess)) {
+    std::int64_t high = guess;  // holds(high)
+    while (high - step >= first && holds(high - step)) {
+      high -= step;
+      step *= 2;
+    }
+    return first_column_where(std::max(first, high - step + 1), high, holds);
+  }
+  std::int64_t low = guess + 1;  // not holds(low - 1), or low - 1 == last
+  while (low + step - 1 < last && !holds(low + step - 1)) {
+    low += step;
+    step *= 2;
+  }
+  return first_column_where(std::min(low, last), std::min(low + step - 1, last), holds);
+}
+
+// The column where a value that starts at `start` at column `first` and changes by about
+// `per_column` each column reaches `target`: a guess for first_column_near.
+std::int64_t column_guess(std::int64_t first, float start, float target, float per_column) {
+  return first + saturating_int64(std::floor((target - start) / per_column));
+}
+
 // The columns of [first, last) where low <= value(x) <= high, for a value that rises along
-// the row when slope > 0, falls when slope < 0 and is constant otherwise. Along a row u
-// and v are monotone in x, because each step of their evaluation is a correctly rounded
-// and hence monotone operation. A NaN value is never inside, which is also what the pixel
-// test makes of it: no effect.
+// the row when slope > 0, falls when slope < 0 and is constant otherwise; per_column is
+// about how much it changes from one column to the next. Along a row u and v are
+// monotone in x, because each step of their evaluation is a correctly rounded and hence
+// monotone operation. A NaN value is never inside, which is also what the pixel test
+// makes of it: no effect.
 template <typename Value>
 ColumnRange columns_within(std::int64_t first, std::int64_t last, Value value, float slope,
-                           float low, float high) {
+                           float per_column, float low, float high) {
   if (first >= last) return {first, first};
+  const float start_value = value(first);
   if (slope > 0.0f) {
     const std::int64_t start =
-        first_column_where(first, last, [&](std::int64_t x) { return value(x) >= low; });
+        first_column_near(first, last, column_guess(first, start_value, low, per_column),
+                          [&](std::int64_t x) { return value(x) >= low; });
     return {start,
-            first_column_where(start, last, [&](std::int64_t x) { return value(x) > high; })};
+            first_column_near(start, last, column_guess(first, start_value, high, per_column),
+                              [&](std::int64_t x) { return value(x) > high; })};
   }
   if (slope < 0.0f) {
     const std::int64_t start =
-        first_column_where(first, last, [&](std::int64_t x) { return value(x) <= high; });
-    return {start, first_column_where(start, last, [&](std::int64_t x) { return value(x) < low; })};
+        first_column_near(first, last, column_guess(first, start_value, high, per_column),
+                          [&](std::int64_t x) { return value(x) <= high; });
+    return {start, first_column_near(start, last, column_guess(first, start_value, low, per_column),
+                                     [&](std::int64_t x) { return value(x) < low; })};
   }
-  const float constant = value(first);
-  if (constant >= low && constant <= high) return {first, last};
+  if (start_value >= low && start_value <= high) return {first, last};
   return {first, first};
 }
 
@@ -132,6 +167,8 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
   const SpriteBitmap bitmap{image.pixels.data(), image.shadow_mask.data(), image.width,
                             image.height, image.glow_colour};
   const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
+  const float u_per_column = mapping.cs * mapping.inv;
+  const float v_per_column = -mapping.sn * mapping.inv;
   for (std::int64_t y = box.y0; y < box.y1; ++y) {
     const float dy = pixel_centre(y) - cy;
     SpriteRow row;
@@ -142,11 +179,11 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
     // stays the rule.
     const ColumnRange u_columns = columns_within(
         box.x0, box.x1, [&](std::int64_t x) { return mapped_u(mapping, row.dy_sn, x); }, mapping.cs,
-        bounds.low_u, bounds.high_u);
+        u_per_column, bounds.low_u, bounds.high_u);
     const ColumnRange columns = columns_within(
         u_columns.first, u_columns.last,
-        [&](std::int64_t x) { return mapped_v(mapping, row.dy_cs, x); }, -mapping.sn, bounds.low_v,
-        bounds.high_v);
+        [&](std::int64_t x) { return mapped_v(mapping, row.dy_cs, x); }, -mapping.sn, v_per_column,
+        bounds.low_v, bounds.high_v);
     if (columns.first >= columns.last) continue;
     row.first = columns.first;
     row.last = columns.last;

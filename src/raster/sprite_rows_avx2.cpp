@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "raster/sprite_rows.h"
 
@@ -107,6 +108,41 @@ __m256i within(__m256i index, __m256i limit) {
                              _mm256_cmpgt_epi32(limit, index));
 }
 
+// The texel words of the four bilinear taps of eight samples, in tap order.
+struct FourTaps {
+  __m256i tap[4];
+};
+
+// The four taps of eight samples whose top-left texels are at `top_left`, all inside
+// the bitmap: each sample's two texels of a row are one 64-bit load.
+FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
+  alignas(32) std::int32_t index[LANES];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(index), top_left);
+  const std::uint8_t* texels = bitmap.pixels;
+  const std::uint64_t row_bytes = bitmap.width * 4;
+  std::int64_t top[LANES];
+  std::int64_t bottom[LANES];
+  for (int lane = 0; lane < LANES; ++lane) {
+    const std::uint8_t* pair = texels + static_cast<std::uint64_t>(index[lane]) * 4;
+    std::memcpy(&top[lane], pair, 8);
+    std::memcpy(&bottom[lane], pair + row_bytes, 8);
+  }
+  // Pairs (left, right) of lanes 0-3 and 4-7, split into the left and the right texels
+  // of lanes 0-7 in order.
+  const auto split = [](const std::int64_t* pairs, __m256i& left, __m256i& right) {
+    const __m256 low =
+        _mm256_castsi256_ps(_mm256_setr_epi64x(pairs[0], pairs[1], pairs[2], pairs[3]));
+    const __m256 high =
+        _mm256_castsi256_ps(_mm256_setr_epi64x(pairs[4], pairs[5], pairs[6], pairs[7]));
+    left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88)), 0xD8);
+    right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8);
+  };
+  FourTaps taps;
+  split(top, taps.tap[0], taps.tap[1]);
+  split(bottom, taps.tap[2], taps.tap[3]);
+  return taps;
+}
+
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __m256i in_row, bool whole) {
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -186,21 +222,31 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
   const __m256i bottom_in = within(next_row, height);
   const __m256i top_left = _mm256_add_epi32(_mm256_mullo_epi32(row_index, width), column);
   const __m256i bottom_left = _mm256_add_epi32(top_left, width);
-  const auto* texels = reinterpret_cast<const int*>(bitmap.pixels);
-  const __m256i zero_i = _mm256_setzero_si256();
-  const __m256i taps[4] = {
-      _mm256_mask_i32gather_epi32(zero_i, texels, top_left, _mm256_and_si256(top_in, left_in), 4),
-      _mm256_mask_i32gather_epi32(zero_i, texels, _mm256_add_epi32(top_left, one_i),
-                                  _mm256_and_si256(top_in, right_in), 4),
-      _mm256_mask_i32gather_epi32(zero_i, texels, bottom_left, _mm256_and_si256(bottom_in, left_in),
-                                  4),
-      _mm256_mask_i32gather_epi32(zero_i, texels, _mm256_add_epi32(bottom_left, one_i),
-                                  _mm256_and_si256(bottom_in, right_in), 4),
-  };
+  // When every visited sample has all four taps inside the bitmap (lanes not visited
+  // point at texel 0 and are not written), adjacent texel pairs are read with plain
+  // loads, which are much cheaper than gathers here.
+  FourTaps taps;
+  const __m256i all_inside =
+      _mm256_and_si256(_mm256_and_si256(left_in, right_in), _mm256_and_si256(top_in, bottom_in));
+  if (_mm256_testc_si256(all_inside, samples.visited)) {
+    taps = inner_taps(bitmap, top_left);
+  } else {
+    const auto* texels = reinterpret_cast<const int*>(bitmap.pixels);
+    const __m256i zero_i = _mm256_setzero_si256();
+    taps = {{
+        _mm256_mask_i32gather_epi32(zero_i, texels, top_left, _mm256_and_si256(top_in, left_in), 4),
+        _mm256_mask_i32gather_epi32(zero_i, texels, _mm256_add_epi32(top_left, one_i),
+                                    _mm256_and_si256(top_in, right_in), 4),
+        _mm256_mask_i32gather_epi32(zero_i, texels, bottom_left,
+                                    _mm256_and_si256(bottom_in, left_in), 4),
+        _mm256_mask_i32gather_epi32(zero_i, texels, _mm256_add_epi32(bottom_left, one_i),
+                                    _mm256_and_si256(bottom_in, right_in), 4),
+    }};
+  }
   // Alpha first: most samples around a picture are transparent and end here.
   __m256 sum_alpha = _mm256_setzero_ps();
   for (int tap = 0; tap < 4; ++tap) {
-    sum_alpha = _mm256_add_ps(sum_alpha, _mm256_mul_ps(channel(taps[tap], 24), weights[tap]));
+    sum_alpha = _mm256_add_ps(sum_alpha, _mm256_mul_ps(channel(taps.tap[tap], 24), weights[tap]));
   }
   const __m256i changed = _mm256_and_si256(
       samples.visited,
@@ -210,9 +256,9 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
   __m256 sum_green = _mm256_setzero_ps();
   __m256 sum_blue = _mm256_setzero_ps();
   for (int tap = 0; tap < 4; ++tap) {
-    sum_red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(taps[tap], 0), weights[tap]));
-    sum_green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(taps[tap], 8), weights[tap]));
-    sum_blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(taps[tap], 16), weights[tap]));
+    sum_red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(taps.tap[tap], 0), weights[tap]));
+    sum_green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(taps.tap[tap], 8), weights[tap]));
+    sum_blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(taps.tap[tap], 16), weights[tap]));
   }
   const __m256 f = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
   std::uint32_t* pixels = row.pixels + x;
