@@ -99,7 +99,14 @@ void upscale_sky(const Scene& scene, FrameBuffer frame) {
       continue;
     }
     const std::uint32_t* source = cells + cell_row * scene.sky_width;
-    for (std::uint64_t x = 0; x < width; ++x) {
+    // Whole cells four words at a time, then the last 1 to 3 columns (or, in a frame
+    // narrower than a cell, all of them) repeat the last cell.
+    const std::uint64_t whole_cells = std::min(width / CELL_SIZE_PX, scene.sky_width);
+    for (std::uint64_t cell = 0; cell < whole_cells; ++cell) {
+      std::uint32_t* block = row + cell * CELL_SIZE_PX;
+      block[0] = block[1] = block[2] = block[3] = source[cell];
+    }
+    for (std::uint64_t x = whole_cells * CELL_SIZE_PX; x < width; ++x) {
       row[x] = source[std::min(x / CELL_SIZE_PX, last_cell_column)];
     }
   }
