@@ -1,5 +1,6 @@
 // Whole-frame rendering at 1080p and 2160p on a scene well into its run (frame 3400 of
-// the ideal clock, drifters spread out), sky refreshes included as they fall.
+// the ideal clock, drifters spread out), sky refreshes included as they fall; on the
+// fastest path the processor has, and on the scalar path that is the rule.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,13 +8,14 @@
 
 #include "app/frame_clock.h"
 #include "raster/render_frame.h"
+#include "raster/render_path.h"
 #include "scene/scene.h"
 
 namespace {
 
 constexpr std::uint64_t WARM_UP_FRAMES = 3400;
 
-void BM_RenderFrame(benchmark::State& state) {
+void render_frames(benchmark::State& state) {
   const auto width = static_cast<std::uint32_t>(state.range(0));
   const auto height = static_cast<std::uint32_t>(state.range(1));
   Scene scene = Scene::build_with_clock_bits(width, height, 0);
@@ -35,6 +37,17 @@ void BM_RenderFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+void BM_RenderFrame(benchmark::State& state) {
+  select_render_path(fastest_render_path());
+  render_frames(state);
+}
 BENCHMARK(BM_RenderFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrameScalar(benchmark::State& state) {
+  select_render_path(RenderPath::Scalar);
+  render_frames(state);
+  select_render_path(fastest_render_path());
+}
+BENCHMARK(BM_RenderFrameScalar)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
