@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "raster/blend.h"
+#include "raster/render_path.h"
+#include "raster/sky_rows.h"
 
 namespace {
 
@@ -59,29 +61,45 @@ void refresh_sky(Scene& scene, float t) {
   const float vignette_span = std::sqrt(hf * hf + wf * wf) * 0.5f;
   const float middle_x = wf * 0.5f;
   const float middle_y = hf * 0.5f;
-  std::uint32_t* cells = scene.sky.data();
+  constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;
+  const bool vector_rows =
+      active_render_path() == RenderPath::Avx2 && scene.sky_width < MAX_VECTOR_CELLS;
   for (std::uint64_t j = 0; j < scene.sky_height; ++j) {
     const float py = cell_centre(j);
     const float gradient_dy = py - centre_y;
-    const float gradient_dy2 = gradient_dy * gradient_dy;
     const float vignette_dy = py - middle_y;
-    const float vignette_dy2 = vignette_dy * vignette_dy;
-    std::uint32_t* row = cells + j * scene.sky_width;
-    for (std::uint64_t k = 0; k < scene.sky_width; ++k) {
-      const float px = cell_centre(k);
-      const float gradient_dx = px - centre_x;
-      const float s =
-          std::min(1.0f, std::sqrt(gradient_dx * gradient_dx + gradient_dy2) / gradient_span);
-      const Colour colour = sky_colour(s);
-      const float vignette_dx = px - middle_x;
-      float q = std::min(1.0f, std::sqrt(vignette_dx * vignette_dx + vignette_dy2) / vignette_span);
-      q = clamp_unit((q - 0.55f) / 0.45f);
-      // 1 - 0.22 * smoothstep(q): untouched inside 55 % of the half-diagonal.
-      const float f = (3.0f - (q + q)) * (q * q) * (-0.22f) + 1.0f;
-      row[k] = pack_pixel(colour.red * f, colour.green * f, colour.blue * f);
+    const SkyRow row{scene.sky.data() + j * scene.sky_width,
+                     scene.sky_width,
+                     centre_x,
+                     gradient_dy * gradient_dy,
+                     gradient_span,
+                     middle_x,
+                     vignette_dy * vignette_dy,
+                     vignette_span};
+    if (vector_rows) {
+      refresh_sky_row_avx2(row);
+    } else {
+      refresh_sky_row_scalar(row);
     }
   }
   scene.sky_refreshed_at = t;
+}
+
+void refresh_sky_row_scalar(const SkyRow& row) {
+  for (std::uint64_t k = 0; k < row.count; ++k) {
+    const float px = cell_centre(k);
+    const float gradient_dx = px - row.centre_x;
+    const float s =
+        std::min(1.0f, std::sqrt(gradient_dx * gradient_dx + row.gradient_dy2) / row.gradient_span);
+    const Colour colour = sky_colour(s);
+    const float vignette_dx = px - row.middle_x;
+    float q =
+        std::min(1.0f, std::sqrt(vignette_dx * vignette_dx + row.vignette_dy2) / row.vignette_span);
+    q = clamp_unit((q - 0.55f) / 0.45f);
+    // 1 - 0.22 * smoothstep(q): untouched inside 55 % of the half-diagonal.
+    const float f = (3.0f - (q + q)) * (q * q) * (-0.22f) + 1.0f;
+    row.cells[k] = pack_pixel(colour.red * f, colour.green * f, colour.blue * f);
+  }
 }
 
 void upscale_sky(const Scene& scene, FrameBuffer frame) {
