@@ -12,3 +12,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Fully static: -static-libgcc -static-libstdc++ alone would still pull in
 # libwinpthread-1.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# mingw GCC may keep 32-byte vectors in stack slots that are only 16-byte aligned; with
+# unaligned moves emitted for them, the AVX2 paths cannot fault on that.
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")

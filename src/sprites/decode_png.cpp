@@ -85,5 +85,8 @@ DecodedPictureView decode_png(std::span<const std::uint8_t> png, DecoderMemory& 
   active_memory = &memory;
   const Decoding decoding = decode_with_active_memory(png);
   active_memory = nullptr;
+  // While the block is still growing the picture may come from the heap; it is
+  // released with the next decoding or with the memory.
+  if (!block_holds(memory, decoding.rgba)) memory.heap_picture.reset(decoding.rgba);
   return {decoding.rgba, decoding.width, decoding.height};
 }

@@ -14,15 +14,16 @@ std::size_t aligned(std::size_t size) {
   return (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment;
 }
 
-bool in_block(const DecoderMemory& memory, const void* bytes) {
+}  // namespace
+
+bool block_holds(const DecoderMemory& memory, const void* bytes) {
   const auto* byte = static_cast<const std::byte*>(bytes);
   const std::byte* begin = memory.block.get();
   return begin != nullptr && byte >= begin && byte < begin + memory.capacity;
 }
 
-}  // namespace
-
 void start_decoding(DecoderMemory& memory) {
+  memory.heap_picture.reset();
   if (memory.wanted > memory.capacity) {
     memory.block.reset();
     memory.block = std::make_unique_for_overwrite<std::byte[]>(memory.wanted);
@@ -46,7 +47,7 @@ void* allocate_decoder_bytes(DecoderMemory& memory, std::size_t size) {
 void* reallocate_decoder_bytes(DecoderMemory& memory, void* bytes, std::size_t old_size,
                                std::size_t new_size) {
   if (bytes == nullptr) return allocate_decoder_bytes(memory, new_size);
-  if (!in_block(memory, bytes)) {
+  if (!block_holds(memory, bytes)) {
     memory.wanted += aligned(new_size);
     return std::realloc(bytes, new_size);
   }
@@ -63,5 +64,5 @@ void* reallocate_decoder_bytes(DecoderMemory& memory, void* bytes, std::size_t o
 }
 
 void release_decoder_bytes(const DecoderMemory& memory, void* bytes) {
-  if (!in_block(memory, bytes)) std::free(bytes);
+  if (!block_holds(memory, bytes)) std::free(bytes);
 }

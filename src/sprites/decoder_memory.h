@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 // One block handed out from the bottom up and given back all at once when the next
@@ -15,6 +16,8 @@ struct DecoderMemory {
   std::size_t capacity = 0;  // bytes in block
   std::size_t used = 0;      // bytes handed out from the bottom of block
   std::size_t wanted = 0;    // bytes the current decoding has asked for in all
+  // A decoded picture that did not fit in the block, kept until the next decoding.
+  std::unique_ptr<void, decltype(&std::free)> heap_picture{nullptr, &std::free};
 };
 
 // Takes back everything handed out so far (which must no longer be used) and grows
@@ -27,3 +30,6 @@ void* allocate_decoder_bytes(DecoderMemory& memory, std::size_t size);
 void* reallocate_decoder_bytes(DecoderMemory& memory, void* bytes, std::size_t old_size,
                                std::size_t new_size);
 void release_decoder_bytes(const DecoderMemory& memory, void* bytes);
+
+// Whether the bytes were handed out from the block rather than the heap.
+bool block_holds(const DecoderMemory& memory, const void* bytes);
