@@ -9,6 +9,7 @@
 #include "app/event.h"
 #include "app/shell.h"
 #include "scene/scene.h"
+#include "sprites/prepare_sprite.h"
 
 struct AppState {
   std::optional<std::pair<double, double>> first_cursor;
@@ -23,6 +24,9 @@ struct AppState {
   bool presenter_context = false;
   bool surface = false;
   ClientSize client_size;
+  // Working memory of picture preparation, kept across rebuilds so that a new size
+  // does not pay for fresh pages again.
+  SpriteScratch sprite_scratch;
 };
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);

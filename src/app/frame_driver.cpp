@@ -36,7 +36,7 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     state.client_size = size;
     // Drop the old scene before building, so two never live at once.
     state.scene.reset();
-    state.scene = Scene::build(size.width, size.height);
+    state.scene = Scene::build(size.width, size.height, state.sprite_scratch);
   }
   if (!state.surface) return;
   if (!shell.resize_surface(size)) return;
