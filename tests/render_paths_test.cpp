@@ -1,4 +1,4 @@
-// The AVX2 row loops against the scalar rule: whole frames and single passes over
+// The vector row loops (AVX2, AVX-512) against the scalar rule: whole frames and single passes over
 // random pictures, clipped by the frame edges and turned, must come out word for word
 // the same; and passing by the empty parts of a picture must change nothing.
 #include <gtest/gtest.h>
@@ -23,8 +23,17 @@ struct PathGuard {
   ~PathGuard() { select_render_path(fastest_render_path()); }
 };
 
-bool has_vector_path() {
-  return fastest_render_path() != RenderPath::Scalar;
+// The vector paths this processor can run, each to be compared with the scalar rule.
+std::vector<RenderPath> vector_paths() {
+  std::vector<RenderPath> paths;
+  for (const RenderPath path : {RenderPath::Avx2, RenderPath::Avx512}) {
+    if (render_path_runs(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
+const char* path_name(RenderPath path) {
+  return path == RenderPath::Avx512 ? "AVX-512" : path == RenderPath::Avx2 ? "AVX2" : "scalar";
 }
 
 std::vector<std::uint32_t> rendered_frames(RenderPath path, std::uint32_t width,
@@ -43,7 +52,7 @@ std::vector<std::uint32_t> rendered_frames(RenderPath path, std::uint32_t width,
 }
 
 TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
-  if (!has_vector_path()) GTEST_SKIP() << "the processor has no AVX2";
+  if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   struct Case {
     std::uint32_t width, height, clock_bits;
@@ -55,9 +64,13 @@ TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
       {1001, 77, 3, 600},  // sprites turned and cut by all four edges
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(rendered_frames(RenderPath::Scalar, c.width, c.height, c.clock_bits, c.frames),
-              rendered_frames(RenderPath::Avx2, c.width, c.height, c.clock_bits, c.frames))
-        << c.width << "x" << c.height << " after " << c.frames << " frames";
+    const std::vector<std::uint32_t> rule =
+        rendered_frames(RenderPath::Scalar, c.width, c.height, c.clock_bits, c.frames);
+    for (const RenderPath path : vector_paths()) {
+      EXPECT_EQ(rule, rendered_frames(path, c.width, c.height, c.clock_bits, c.frames))
+          << path_name(path) << ", " << c.width << "x" << c.height << " after " << c.frames
+          << " frames";
+    }
   }
 }
 
@@ -127,7 +140,7 @@ std::vector<std::uint32_t> drawn_pass(RenderPath path, const SpriteImage& image,
 }
 
 TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
-  if (!has_vector_path()) GTEST_SKIP() << "the processor has no AVX2";
+  if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   XorShift32 rng{0x9E3779B9u};
   struct Size {
@@ -142,13 +155,16 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
         random_words(rng, size.frame_width * size.frame_height);
     for (const PassCase& c : pass_cases(size.frame_width, size.frame_height)) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
-        EXPECT_EQ(drawn_pass(RenderPath::Scalar, image, background, size.frame_width,
-                             size.frame_height, c, pass),
-                  drawn_pass(RenderPath::Avx2, image, background, size.frame_width,
-                             size.frame_height, c, pass))
-            << size.image_width << "x" << size.image_height << " picture in a " << size.frame_width
-            << "x" << size.frame_height << " frame at (" << c.cx << ", " << c.cy << "), k " << c.k
-            << ", angle " << c.angle << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
+        const std::vector<std::uint32_t> rule = drawn_pass(
+            RenderPath::Scalar, image, background, size.frame_width, size.frame_height, c, pass);
+        for (const RenderPath path : vector_paths()) {
+          EXPECT_EQ(rule, drawn_pass(path, image, background, size.frame_width, size.frame_height,
+                                     c, pass))
+              << path_name(path) << ", " << size.image_width << "x" << size.image_height
+              << " picture in a " << size.frame_width << "x" << size.frame_height << " frame at ("
+              << c.cx << ", " << c.cy << "), k " << c.k << ", angle " << c.angle
+              << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
+        }
       }
     }
   }
@@ -189,7 +205,9 @@ TEST(SpriteOccupancy, PassingByTheEmptyMarginsChangesNoPixel) {
   compute_sprite_occupancy(trimmed);
   ASSERT_EQ(trimmed.alpha_extent.first_column, 6u);
   const std::vector<std::uint32_t> background = random_words(rng, 120 * 80);
-  for (const RenderPath path : {RenderPath::Scalar, fastest_render_path()}) {
+  std::vector<RenderPath> paths = vector_paths();
+  paths.push_back(RenderPath::Scalar);
+  for (const RenderPath path : paths) {
     for (const PassCase& c : pass_cases(120, 80)) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
         EXPECT_EQ(drawn_pass(path, whole, background, 120, 80, c, pass),

@@ -63,7 +63,7 @@ void refresh_sky(Scene& scene, float t) {
   const float middle_y = hf * 0.5f;
   constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;
   const bool vector_rows =
-      active_render_path() == RenderPath::Avx2 && scene.sky_width < MAX_VECTOR_CELLS;
+      active_render_path() != RenderPath::Scalar && scene.sky_width < MAX_VECTOR_CELLS;
   for (std::uint64_t j = 0; j < scene.sky_height; ++j) {
     const float py = cell_centre(j);
     const float gradient_dy = py - centre_y;

@@ -122,7 +122,7 @@ SampleBounds sample_bounds(const BitmapExtent& extent, std::uint64_t width, std:
   return bounds;
 }
 
-// The AVX2 loops index the bitmap with 32-bit lanes and read the mask four bytes at a time.
+// The vector loops index the bitmap with 32-bit lanes and read the mask four bytes at a time.
 bool fits_vector_loops(const SpriteImage& image, const PixelBox& box) {
   constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 29;
   constexpr std::int64_t MAX_COLUMN = std::int64_t{1} << 31;
@@ -133,10 +133,18 @@ bool fits_vector_loops(const SpriteImage& image, const PixelBox& box) {
 using RowLoop = void (*)(const SpriteRow&, const SpriteMapping&, const SpriteBitmap&);
 
 RowLoop row_loop(SpritePass pass, bool vector_loops) {
-  if (vector_loops && active_render_path() == RenderPath::Avx2) {
-    return pass == SpritePass::Shadow ? shade_row_avx2 : composite_row_avx2;
+  const bool shadow = pass == SpritePass::Shadow;
+  if (vector_loops) {
+    switch (active_render_path()) {
+      case RenderPath::Avx512:
+        return shadow ? shade_row_avx512 : composite_row_avx512;
+      case RenderPath::Avx2:
+        return shadow ? shade_row_avx2 : composite_row_avx2;
+      case RenderPath::Scalar:
+        break;
+    }
   }
-  return pass == SpritePass::Shadow ? shade_row_scalar : composite_row_scalar;
+  return shadow ? shade_row_scalar : composite_row_scalar;
 }
 
 }  // namespace

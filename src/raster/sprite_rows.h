@@ -1,6 +1,6 @@
 // The inner loops of sprite drawing, one frame row at a time, in a scalar version that
-// is the rule and an AVX2 version that gives the same bits. Everything they need comes
-// as plain values, so the AVX2 file uses nothing inline from elsewhere.
+// is the rule and AVX2 and AVX-512 versions that give the same bits. Everything they need comes
+// as plain values, so the vector files use nothing inline from elsewhere.
 #pragma once
 
 #include <cstdint>
@@ -63,3 +63,8 @@ void composite_row_scalar(const SpriteRow& row, const SpriteMapping& mapping,
 void shade_row_avx2(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap);
 void composite_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
                         const SpriteBitmap& bitmap);
+// And for AVX-512 (F, BW, VL, DQ), under the same conditions.
+void shade_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
+                      const SpriteBitmap& bitmap);
+void composite_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
+                          const SpriteBitmap& bitmap);

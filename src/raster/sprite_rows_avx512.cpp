@@ -1,0 +1,274 @@
+// The sprite row loops for AVX-512: sixteen frame pixels per step, every value computed
+// with the operations of the scalar rule in the same order (this file is built without
+// FMA), lanes chosen by mask registers, and only the pixels the rule changes written.
+// It calls nothing inline from other headers, so no AVX-512 copy of shared code can
+// reach processors without it.
+
+// GCC 12's AVX-512 intrinsics fill their unused operands from deliberately undefined
+// registers, which its own uninitialised-use warnings then report.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "raster/sprite_rows.h"
+
+namespace {
+
+constexpr int LANES = 16;
+constexpr __mmask16 ALL_LANES = 0xFFFF;
+
+// Sixteen consecutive pixels of a row: their mapped u and v, and which of them the rule
+// visits at all (u in [-1, wf], v in [-1, hf]; a NaN never is, and the rule's pixel
+// tests leave such a pixel alone too).
+struct Samples {
+  __m512 u;
+  __m512 v;
+  __mmask16 visited;
+};
+
+Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int64_t x,
+                    __mmask16 in_row) {
+  const __m512i columns =
+      _mm512_add_epi32(_mm512_set1_epi32(static_cast<std::int32_t>(x)),
+                       _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  const __m512 centre = _mm512_add_ps(_mm512_cvtepi32_ps(columns), _mm512_set1_ps(0.5f));
+  const __m512 dx = _mm512_sub_ps(centre, _mm512_set1_ps(mapping.cx));
+  const __m512 u = _mm512_add_ps(
+      _mm512_mul_ps(
+          _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(mapping.cs), dx), _mm512_set1_ps(row.dy_sn)),
+          _mm512_set1_ps(mapping.inv)),
+      _mm512_set1_ps(mapping.half_width));
+  const __m512 v = _mm512_add_ps(
+      _mm512_mul_ps(
+          _mm512_sub_ps(_mm512_set1_ps(row.dy_cs), _mm512_mul_ps(dx, _mm512_set1_ps(mapping.sn))),
+          _mm512_set1_ps(mapping.inv)),
+      _mm512_set1_ps(mapping.half_height));
+  const __m512 minus_one = _mm512_set1_ps(-1.0f);
+  __mmask16 visited = _mm512_mask_cmp_ps_mask(in_row, u, minus_one, _CMP_GE_OQ);
+  visited = _mm512_mask_cmp_ps_mask(visited, u, _mm512_set1_ps(mapping.wf), _CMP_LE_OQ);
+  visited = _mm512_mask_cmp_ps_mask(visited, v, minus_one, _CMP_GE_OQ);
+  visited = _mm512_mask_cmp_ps_mask(visited, v, _mm512_set1_ps(mapping.hf), _CMP_LE_OQ);
+  return {u, v, visited};
+}
+
+// Rounded to the nearest integer, halves away from zero: the truncation moved one
+// further out when the dropped fraction is at least a half (u - trunc(u) is exact).
+__m512 round_half_away(__m512 value) {
+  const __m512 truncated = _mm512_roundscale_ps(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m512 fraction = _mm512_sub_ps(value, truncated);
+  const __m512 one = _mm512_set1_ps(1.0f);
+  const __m512 up = _mm512_mask_add_ps(
+      truncated, _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(0.5f), _CMP_GE_OQ), truncated, one);
+  return _mm512_mask_sub_ps(up, _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(-0.5f), _CMP_LE_OQ), up,
+                            one);
+}
+
+// Bytes of every 32-bit word as floats: one byte shuffle for the middle bytes.
+__m512 low_byte(__m512i words) {
+  return _mm512_cvtepi32_ps(_mm512_and_si512(words, _mm512_set1_epi32(255)));
+}
+__m512 top_byte(__m512i words) {
+  return _mm512_cvtepi32_ps(_mm512_srli_epi32(words, 24));
+}
+__m512 middle_byte(__m512i words, __m512i select) {
+  return _mm512_cvtepi32_ps(_mm512_shuffle_epi8(words, select));
+}
+// Byte shuffle controls that keep byte 1 or byte 2 of each word as its low byte; the
+// shuffle indexes within 16-byte blocks, and an index with the top bit set gives 0.
+__m512i byte_select(std::int32_t byte) {
+  const auto word = [byte](std::int32_t position) {
+    return static_cast<std::int32_t>(0x80808000u) | (4 * position + byte);
+  };
+  const __m128i block = _mm_setr_epi32(word(0), word(1), word(2), word(3));
+  return _mm512_broadcast_i32x4(block);
+}
+
+// Clamps to [0, 255] as the scalar rule does (a NaN becomes 0: max returns its second
+// operand unless the first is greater), then truncates.
+__m512i clamp_truncate(__m512 value) {
+  const __m512 at_least_zero = _mm512_max_ps(value, _mm512_setzero_ps());
+  return _mm512_cvttps_epi32(_mm512_min_ps(at_least_zero, _mm512_set1_ps(255.0f)));
+}
+
+__m512i pack(__m512 red, __m512 green, __m512 blue) {
+  // 0xFE: the OR of all three operands.
+  return _mm512_ternarylogic_epi32(_mm512_slli_epi32(clamp_truncate(red), 16),
+                                   _mm512_slli_epi32(clamp_truncate(green), 8),
+                                   clamp_truncate(blue), 0xFE);
+}
+
+void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
+                std::int64_t x, __mmask16 in_row) {
+  const Samples samples = map_samples(mapping, row, x, in_row);
+  if (samples.visited == 0) return;
+  const __m512 ru = round_half_away(samples.u);
+  const __m512 rv = round_half_away(samples.v);
+  const __m512 zero = _mm512_setzero_ps();
+  __mmask16 read = _mm512_mask_cmp_ps_mask(samples.visited, ru, zero, _CMP_GE_OQ);
+  read = _mm512_mask_cmp_ps_mask(read, ru, _mm512_set1_ps(mapping.wf), _CMP_LT_OQ);
+  read = _mm512_mask_cmp_ps_mask(read, rv, zero, _CMP_GE_OQ);
+  read = _mm512_mask_cmp_ps_mask(read, rv, _mm512_set1_ps(mapping.hf), _CMP_LT_OQ);
+  if (read == 0) return;
+  // The mask is read as the aligned-or-earlier 32-bit word that holds the byte, never
+  // past the mask's last byte, and the byte shifted down out of it.
+  const auto mask_bytes = static_cast<std::int32_t>(bitmap.width * bitmap.height);
+  const __m512i index = _mm512_maskz_add_epi32(
+      read,
+      _mm512_mullo_epi32(_mm512_cvttps_epi32(rv),
+                         _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
+      _mm512_cvttps_epi32(ru));
+  const __m512i word_start = _mm512_min_epi32(index, _mm512_set1_epi32(mask_bytes - 4));
+  const __m512i shift = _mm512_slli_epi32(_mm512_sub_epi32(index, word_start), 3);
+  const __m512i words =
+      _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), read, word_start, bitmap.shadow_mask, 1);
+  const __m512i m = _mm512_and_si512(_mm512_srlv_epi32(words, shift), _mm512_set1_epi32(255));
+  // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
+  // cap at 1 never applies.
+  const __mmask16 changed = _mm512_mask_test_epi32_mask(read, m, m);
+  if (changed == 0) return;
+  const __m512 a = _mm512_mul_ps(_mm512_div_ps(_mm512_cvtepi32_ps(m), _mm512_set1_ps(255.0f)),
+                                 _mm512_set1_ps(0.55f));
+  std::uint32_t* pixels = row.pixels + x;
+  const __m512i old_words = _mm512_maskz_loadu_epi32(changed, pixels);
+  const __m512 r = middle_byte(old_words, byte_select(2));
+  const __m512 g = middle_byte(old_words, byte_select(1));
+  const __m512 b = low_byte(old_words);
+  const Colour& target = bitmap.glow_colour;
+  const __m512 red =
+      _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(target.red), r), a), r);
+  const __m512 green =
+      _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(target.green), g), a), g);
+  const __m512 blue =
+      _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(target.blue), b), a), b);
+  _mm512_mask_storeu_epi32(pixels, changed, pack(red, green, blue));
+}
+
+// The texel words of the four bilinear taps of sixteen samples, in tap order.
+struct FourTaps {
+  __m512i tap[4];
+};
+
+// The four taps of sixteen samples whose top-left texels are at `top_left`, all inside
+// the bitmap for the lanes in `lanes`: each sample's two texels of a row are one 64-bit
+// element of a gather.
+FourTaps inner_taps(const SpriteBitmap& bitmap, __m512i top_left, __mmask16 lanes) {
+  const __m256i low_index = _mm512_castsi512_si256(top_left);
+  const __m256i high_index = _mm512_extracti64x4_epi64(top_left, 1);
+  const auto low_lanes = static_cast<__mmask8>(lanes);
+  const auto high_lanes = static_cast<__mmask8>(lanes >> 8);
+  const std::uint8_t* top = bitmap.pixels;
+  const std::uint8_t* bottom = top + bitmap.width * 4;
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i top_low = _mm512_mask_i32gather_epi64(zero, low_lanes, low_index, top, 4);
+  const __m512i top_high = _mm512_mask_i32gather_epi64(zero, high_lanes, high_index, top, 4);
+  const __m512i bottom_low = _mm512_mask_i32gather_epi64(zero, low_lanes, low_index, bottom, 4);
+  const __m512i bottom_high = _mm512_mask_i32gather_epi64(zero, high_lanes, high_index, bottom, 4);
+  // The even words of the pairs are the left texels, the odd ones the right.
+  const __m512i left = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i right =
+      _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  return {{_mm512_permutex2var_epi32(top_low, left, top_high),
+           _mm512_permutex2var_epi32(top_low, right, top_high),
+           _mm512_permutex2var_epi32(bottom_low, left, bottom_high),
+           _mm512_permutex2var_epi32(bottom_low, right, bottom_high)}};
+}
+
+// Sum over the four taps of one channel times the tap's weight, in tap order. Every term
+// is at least +0, so the rule's start from +0 adds nothing to the first one.
+template <typename Channel>
+__m512 tap_sum(const FourTaps& taps, const __m512 (&weights)[4], Channel channel) {
+  __m512 sum = _mm512_mul_ps(channel(taps.tap[0]), weights[0]);
+  for (int tap = 1; tap < 4; ++tap) {
+    sum = _mm512_add_ps(sum, _mm512_mul_ps(channel(taps.tap[tap]), weights[tap]));
+  }
+  return sum;
+}
+
+void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
+                    std::int64_t x, __mmask16 in_row) {
+  const Samples samples = map_samples(mapping, row, x, in_row);
+  if (samples.visited == 0) return;
+  const __m512 fu = _mm512_roundscale_ps(samples.u, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  const __m512 fv = _mm512_roundscale_ps(samples.v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  const __m512 fx = _mm512_sub_ps(samples.u, fu);
+  const __m512 fy = _mm512_sub_ps(samples.v, fv);
+  const __m512 one = _mm512_set1_ps(1.0f);
+  const __m512 left_weight = _mm512_sub_ps(one, fx);
+  const __m512 top_weight = _mm512_sub_ps(one, fy);
+  const __m512 weights[4] = {_mm512_mul_ps(left_weight, top_weight), _mm512_mul_ps(fx, top_weight),
+                             _mm512_mul_ps(left_weight, fy), _mm512_mul_ps(fx, fy)};
+  // Taps outside the bitmap are not read and count as transparent texels (all bytes 0);
+  // a tap of weight 0 inside it adds exactly +0 to sums of nonnegative terms, just as
+  // leaving it out does. Unsigned comparisons put negative columns and rows outside.
+  const __mmask16 visited = samples.visited;
+  const __m512i column = _mm512_maskz_cvttps_epi32(visited, fu);
+  const __m512i row_index = _mm512_maskz_cvttps_epi32(visited, fv);
+  const __m512i one_i = _mm512_set1_epi32(1);
+  const __m512i width = _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width));
+  const __m512i height = _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.height));
+  const __m512i next_column = _mm512_add_epi32(column, one_i);
+  const __m512i next_row = _mm512_add_epi32(row_index, one_i);
+  const __mmask16 left_in = _mm512_mask_cmplt_epu32_mask(visited, column, width);
+  const __mmask16 right_in = _mm512_mask_cmplt_epu32_mask(visited, next_column, width);
+  const __mmask16 top_in = _mm512_cmplt_epu32_mask(row_index, height);
+  const __mmask16 bottom_in = _mm512_cmplt_epu32_mask(next_row, height);
+  const __m512i top_left = _mm512_add_epi32(_mm512_mullo_epi32(row_index, width), column);
+  FourTaps taps;
+  if ((left_in & right_in & top_in & bottom_in) == visited) {
+    taps = inner_taps(bitmap, top_left, visited);
+  } else {
+    const std::uint8_t* texels = bitmap.pixels;
+    const __m512i zero_i = _mm512_setzero_si512();
+    const __m512i bottom_left = _mm512_add_epi32(top_left, width);
+    taps = {{
+        _mm512_mask_i32gather_epi32(zero_i, top_in & left_in, top_left, texels, 4),
+        _mm512_mask_i32gather_epi32(zero_i, top_in & right_in, _mm512_add_epi32(top_left, one_i),
+                                    texels, 4),
+        _mm512_mask_i32gather_epi32(zero_i, bottom_in & left_in, bottom_left, texels, 4),
+        _mm512_mask_i32gather_epi32(zero_i, bottom_in & right_in,
+                                    _mm512_add_epi32(bottom_left, one_i), texels, 4),
+    }};
+  }
+  // Alpha first: most samples around a picture are transparent and end here.
+  const __m512 sum_alpha = tap_sum(taps, weights, [](__m512i words) { return top_byte(words); });
+  const __mmask16 changed =
+      _mm512_mask_cmp_ps_mask(visited, sum_alpha, _mm512_set1_ps(0.5f), _CMP_GT_OQ);
+  if (changed == 0) return;
+  const __m512i second = byte_select(1);
+  const __m512i third = byte_select(2);
+  const __m512 sum_red = tap_sum(taps, weights, [](__m512i words) { return low_byte(words); });
+  const __m512 sum_green =
+      tap_sum(taps, weights, [&](__m512i words) { return middle_byte(words, second); });
+  const __m512 sum_blue =
+      tap_sum(taps, weights, [&](__m512i words) { return middle_byte(words, third); });
+  const __m512 f = _mm512_sub_ps(one, _mm512_div_ps(sum_alpha, _mm512_set1_ps(255.0f)));
+  std::uint32_t* pixels = row.pixels + x;
+  const __m512i old_words = _mm512_maskz_loadu_epi32(changed, pixels);
+  const __m512 red = _mm512_add_ps(sum_red, _mm512_mul_ps(middle_byte(old_words, third), f));
+  const __m512 green = _mm512_add_ps(sum_green, _mm512_mul_ps(middle_byte(old_words, second), f));
+  const __m512 blue = _mm512_add_ps(sum_blue, _mm512_mul_ps(low_byte(old_words), f));
+  _mm512_mask_storeu_epi32(pixels, changed, pack(red, green, blue));
+}
+
+// The first `count` lanes, for the row's last, shorter step.
+__mmask16 lanes_before(std::int64_t count) {
+  return static_cast<__mmask16>((1u << count) - 1u);
+}
+
+}  // namespace
+
+void shade_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
+                      const SpriteBitmap& bitmap) {
+  std::int64_t x = row.first;
+  for (; x + LANES <= row.last; x += LANES) shade_step(row, mapping, bitmap, x, ALL_LANES);
+  if (x < row.last) shade_step(row, mapping, bitmap, x, lanes_before(row.last - x));
+}
+
+void composite_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
+                          const SpriteBitmap& bitmap) {
+  std::int64_t x = row.first;
+  for (; x + LANES <= row.last; x += LANES) composite_step(row, mapping, bitmap, x, ALL_LANES);
+  if (x < row.last) composite_step(row, mapping, bitmap, x, lanes_before(row.last - x));
+}
