@@ -99,6 +99,13 @@ __m512i pack(__m512 red, __m512 green, __m512 blue) {
                                    clamp_truncate(blue), 0xFE);
 }
 
+// The row's words under the lanes; a whole step is one plain load, which is cheaper
+// than a masked one.
+__m512i load_pixels(const std::uint32_t* pixels, __mmask16 in_row) {
+  if (in_row == ALL_LANES) return _mm512_loadu_si512(pixels);
+  return _mm512_maskz_loadu_epi32(in_row, pixels);
+}
+
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __mmask16 in_row) {
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -111,19 +118,19 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
   read = _mm512_mask_cmp_ps_mask(read, rv, zero, _CMP_GE_OQ);
   read = _mm512_mask_cmp_ps_mask(read, rv, _mm512_set1_ps(mapping.hf), _CMP_LT_OQ);
   if (read == 0) return;
-  // The mask is read as the aligned-or-earlier 32-bit word that holds the byte, never
-  // past the mask's last byte, and the byte shifted down out of it.
-  const auto mask_bytes = static_cast<std::int32_t>(bitmap.width * bitmap.height);
+  // Plain byte loads, much cheaper than gathers here; lanes not read point at byte 0
+  // and are cleared afterwards.
   const __m512i index = _mm512_maskz_add_epi32(
       read,
       _mm512_mullo_epi32(_mm512_cvttps_epi32(rv),
                          _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
       _mm512_cvttps_epi32(ru));
-  const __m512i word_start = _mm512_min_epi32(index, _mm512_set1_epi32(mask_bytes - 4));
-  const __m512i shift = _mm512_slli_epi32(_mm512_sub_epi32(index, word_start), 3);
-  const __m512i words =
-      _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), read, word_start, bitmap.shadow_mask, 1);
-  const __m512i m = _mm512_and_si512(_mm512_srlv_epi32(words, shift), _mm512_set1_epi32(255));
+  alignas(64) std::int32_t offsets[LANES];
+  _mm512_store_si512(offsets, index);
+  alignas(16) std::uint8_t bytes[LANES];
+  for (int lane = 0; lane < LANES; ++lane) bytes[lane] = bitmap.shadow_mask[offsets[lane]];
+  const __m512i m =
+      _mm512_maskz_cvtepu8_epi32(read, _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)));
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
   const __mmask16 changed = _mm512_mask_test_epi32_mask(read, m, m);
@@ -131,7 +138,7 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
   const __m512 a = _mm512_mul_ps(_mm512_div_ps(_mm512_cvtepi32_ps(m), _mm512_set1_ps(255.0f)),
                                  _mm512_set1_ps(0.55f));
   std::uint32_t* pixels = row.pixels + x;
-  const __m512i old_words = _mm512_maskz_loadu_epi32(changed, pixels);
+  const __m512i old_words = load_pixels(pixels, in_row);
   const __m512 r = middle_byte(old_words, byte_select(2));
   const __m512 g = middle_byte(old_words, byte_select(1));
   const __m512 b = low_byte(old_words);
@@ -150,21 +157,33 @@ struct FourTaps {
   __m512i tap[4];
 };
 
+// Eight 64-bit texel pairs, those of lanes [first, first + 8), from `texels`.
+__m512i texel_pairs(const std::uint8_t* texels, const std::int32_t* offsets, int first) {
+  const auto two = [&](int lane) {
+    const __m128i left = _mm_loadl_epi64(
+        reinterpret_cast<const __m128i*>(texels + std::int64_t{offsets[first + lane]} * 4));
+    return _mm_castpd_si128(_mm_loadh_pd(
+        _mm_castsi128_pd(left),
+        reinterpret_cast<const double*>(texels + std::int64_t{offsets[first + lane + 1]} * 4)));
+  };
+  const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(two(0)), two(2), 1);
+  const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(two(4)), two(6), 1);
+  return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+}
+
 // The four taps of sixteen samples whose top-left texels are at `top_left`, all inside
-// the bitmap for the lanes in `lanes`: each sample's two texels of a row are one 64-bit
-// element of a gather.
-FourTaps inner_taps(const SpriteBitmap& bitmap, __m512i top_left, __mmask16 lanes) {
-  const __m256i low_index = _mm512_castsi512_si256(top_left);
-  const __m256i high_index = _mm512_extracti64x4_epi64(top_left, 1);
-  const auto low_lanes = static_cast<__mmask8>(lanes);
-  const auto high_lanes = static_cast<__mmask8>(lanes >> 8);
+// the bitmap (lanes not visited point at texel 0, and such a bitmap has two rows and two
+// columns): each sample's two texels of a row are one 64-bit load, which is much cheaper
+// than gathers here.
+FourTaps inner_taps(const SpriteBitmap& bitmap, __m512i top_left) {
+  alignas(64) std::int32_t offsets[LANES];
+  _mm512_store_si512(offsets, top_left);
   const std::uint8_t* top = bitmap.pixels;
   const std::uint8_t* bottom = top + bitmap.width * 4;
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i top_low = _mm512_mask_i32gather_epi64(zero, low_lanes, low_index, top, 4);
-  const __m512i top_high = _mm512_mask_i32gather_epi64(zero, high_lanes, high_index, top, 4);
-  const __m512i bottom_low = _mm512_mask_i32gather_epi64(zero, low_lanes, low_index, bottom, 4);
-  const __m512i bottom_high = _mm512_mask_i32gather_epi64(zero, high_lanes, high_index, bottom, 4);
+  const __m512i top_low = texel_pairs(top, offsets, 0);
+  const __m512i top_high = texel_pairs(top, offsets, 8);
+  const __m512i bottom_low = texel_pairs(bottom, offsets, 0);
+  const __m512i bottom_high = texel_pairs(bottom, offsets, 8);
   // The even words of the pairs are the left texels, the odd ones the right.
   const __m512i left = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   const __m512i right =
@@ -217,7 +236,7 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
   const __m512i top_left = _mm512_add_epi32(_mm512_mullo_epi32(row_index, width), column);
   FourTaps taps;
   if ((left_in & right_in & top_in & bottom_in) == visited) {
-    taps = inner_taps(bitmap, top_left, visited);
+    taps = inner_taps(bitmap, top_left);
   } else {
     const std::uint8_t* texels = bitmap.pixels;
     const __m512i zero_i = _mm512_setzero_si512();
@@ -245,7 +264,7 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
       tap_sum(taps, weights, [&](__m512i words) { return middle_byte(words, third); });
   const __m512 f = _mm512_sub_ps(one, _mm512_div_ps(sum_alpha, _mm512_set1_ps(255.0f)));
   std::uint32_t* pixels = row.pixels + x;
-  const __m512i old_words = _mm512_maskz_loadu_epi32(changed, pixels);
+  const __m512i old_words = load_pixels(pixels, in_row);
   const __m512 red = _mm512_add_ps(sum_red, _mm512_mul_ps(middle_byte(old_words, third), f));
   const __m512 green = _mm512_add_ps(sum_green, _mm512_mul_ps(middle_byte(old_words, second), f));
   const __m512 blue = _mm512_add_ps(sum_blue, _mm512_mul_ps(low_byte(old_words), f));
