@@ -198,7 +198,7 @@ TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
   EXPECT_FALSE(run.idle_turn());
 }
 
-TEST(Release, PresenterThenWindowThenScene) {
+TEST(Shutdown, ReleasesPresenterThenWindowThenScene) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
   run.shell.calls.clear();

@@ -54,8 +54,22 @@ start_display() {
   unset XAUTHORITY
 }
 
+# This Xvfb now and then resets a connection opened within a few milliseconds of
+# another client's disconnection, so the harness's own X tools are retried, and it
+# keeps off the display while the program connects (a failed connection would end the
+# program quietly, as it should).
+x11() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    "$@" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
 launch() {
-  xdotool mousemove 960 540
+  x11 xdotool mousemove 960 540
+  sleep 0.1
   "$binary" "$@" >"$work/stdout" 2>"$work/stderr" &
   app_pid=$!
 }
@@ -66,12 +80,16 @@ has_exited() {
   [[ -z $state || $state == Z ]]
 }
 
-window_id() { xdotool search --onlyvisible --name '^Lumabreeze$' 2>/dev/null | head -n 1; }
+window_id() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^Lumabreeze$' 2>/dev/null | head -n 1)
+  [[ -n $id ]] && echo "$id"
+}
 has_window() { [[ -n $(window_id) ]]; }
 
 # Mean brightness (0 to 1) of a patch at the centre of the screen.
 centre_brightness() {
-  import -window root -crop 64x64+928+508 +repage -format '%[fx:mean]' info: 2>/dev/null
+  x11 import -window root -crop 64x64+928+508 +repage -format '%[fx:mean]' info:
 }
 shows_a_frame() {
   local brightness
@@ -79,10 +97,22 @@ shows_a_frame() {
   awk -v b="$brightness" 'BEGIN { exit !(b > 0.05) }'
 }
 
+# SDL opens two connections to the display.
+has_connected() { (($(grep -c "pid=$app_pid )" "$work/xvfb.log") >= 2)); }
+has_connected_or_exited() { has_connected || has_exited; }
+has_window_or_exited() { has_window || has_exited; }
+
 start_screensaver() {
   launch /s
-  wait_until 10 has_window || fail "no window appeared" || return 1
-  wait_until 10 shows_a_frame || fail "nothing was drawn" || return 1
+  wait_until 20 has_connected_or_exited || fail "did not connect to the display" || return 1
+  wait_until 20 has_window_or_exited || fail "no window appeared" || return 1
+  if has_exited; then
+    wait "$app_pid"
+    fail "ended before its window appeared, status $?: $(cat "$work/stdout" "$work/stderr")"
+    app_pid=""
+    return 1
+  fi
+  wait_until 20 shows_a_frame || fail "nothing was drawn" || return 1
 }
 
 # Input that must not end the run: give it time to be handled, then check.
@@ -93,7 +123,7 @@ expect_still_running() {
 }
 
 expect_clean_exit() {
-  wait_until 5 has_exited || fail "still running after $1" || return 1
+  wait_until 10 has_exited || fail "still running after $1" || return 1
   wait "$app_pid"
   local status=$?
   app_pid=""
@@ -109,6 +139,7 @@ case_configure_and_preview_quit_at_once() {
     launch $arguments
     local pid=$app_pid
     expect_clean_exit "$arguments" || return 1
+    # The audit log names every client's process (start_screensaver relies on it too).
     if grep -q "pid=$pid )" "$work/xvfb.log"; then
       fail "$arguments connected to the display"
       return 1
@@ -127,20 +158,18 @@ case_no_display_ends_quietly() {
 
 case_window_covers_the_screen_and_shows_the_scene() {
   start_screensaver || return 1
-  grep -q "pid=$app_pid )" "$work/xvfb.log" || fail "no connection seen in the audit log" ||
-    return 1
   local id geometry
-  id=$(window_id)
-  geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  id=$(x11 window_id)
+  geometry=$(x11 xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
   [[ $geometry == "1920x1080+0+0" ]] || fail "window geometry $geometry" || return 1
-  xprop -id "$id" WM_NAME | grep -q '= "Lumabreeze"$' || fail "title: $(xprop -id "$id" WM_NAME)" ||
+  x11 xprop -id "$id" WM_NAME | grep -q '= "Lumabreeze"$' || fail "title is not Lumabreeze" ||
     return 1
-  xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top" ||
+  x11 xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top" ||
     return 1
 
   sleep 1
-  import -window root "$work/first.png"
+  x11 import -window root "$work/first.png"
   local mean
   mean=$(convert "$work/first.png" -resize '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
   # Pastel: every channel light, none of them dark.
@@ -148,44 +177,46 @@ case_window_covers_the_screen_and_shows_the_scene() {
   ((red >= 120 && green >= 120 && blue >= 120 && red + green + blue >= 480)) ||
     fail "average colour $mean is not pastel" || return 1
   sleep 0.5
-  import -window root "$work/second.png"
+  x11 import -window root "$work/second.png"
   local changed
   changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
   awk -v n="$changed" 'BEGIN { exit !(n > 1000) }' || fail "only $changed pixels changed" || return 1
 
-  xdotool key space
+  x11 xdotool key space
   expect_clean_exit "a key press"
 }
 
 case_small_cursor_move_does_not_end_a_larger_one_does() {
   start_screensaver || return 1
-  xdotool mousemove_relative 3 0
+  x11 xdotool mousemove_relative 3 0
   expect_still_running "a 3-pixel move" || return 1
-  xdotool mousemove_relative -- 0 10
+  x11 xdotool mousemove_relative -- 0 10
   expect_clean_exit "a 10-pixel move"
 }
 
 case_key_release_alone_does_not_end_it() {
   # The server drops a release whose press it never saw, so the press comes first.
-  xdotool keydown a
-  start_screensaver || { xdotool keyup a; return 1; }
-  xdotool keyup a
+  x11 xdotool keydown a
+  start_screensaver || { x11 xdotool keyup a; return 1; }
+  x11 xdotool keyup a
   expect_still_running "a key release" || return 1
-  xdotool key b
+  x11 xdotool key b
   expect_clean_exit "a key press after a release"
 }
 
 case_wheel_does_not_end_it_a_button_does() {
   start_screensaver || return 1
-  xdotool click 4 click 5
+  x11 xdotool click 4 click 5
   expect_still_running "the mouse wheel" || return 1
-  xdotool click 1
+  x11 xdotool click 1
   expect_clean_exit "a button click"
 }
 
 case_close_request_ends_it() {
   start_screensaver || return 1
-  "$send_close_request" "$(window_id)" || fail "could not send the close request" || return 1
+  local id
+  id=$(x11 window_id) || fail "window not found" || return 1
+  x11 "$send_close_request" "$id" || fail "could not send the close request" || return 1
   expect_clean_exit "a close request"
 }
 
