@@ -32,8 +32,7 @@ TEST(SplitCommandLine, FollowsTheCRuntimeRules) {
       {u"prog a\"\"b", {u"prog", u"ab"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(split_command_line(c.line), c.expected)
-        << std::string(c.line.begin(), c.line.end());
+    EXPECT_EQ(split_command_line(c.line), c.expected) << std::string(c.line.begin(), c.line.end());
   }
 }
 
@@ -75,7 +74,9 @@ TEST(LaunchMode, DecidesByTheFirstDecidingSwitch) {
       {u"prog /\uFF23", LaunchMode::Show},
       {u"prog /\u00e7", LaunchMode::Show},
       {u"prog /\xD800 /c", LaunchMode::Quit},
-      {u"prog /\xDC00" u"c", LaunchMode::Show},
+      {u"prog /\xDC00"
+       u"c",
+       LaunchMode::Show},
       {u"prog \"\xD83D\xDE00\" -p", LaunchMode::Quit},
   };
   for (const auto& c : cases) {

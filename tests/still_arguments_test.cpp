@@ -1,10 +1,10 @@
 // Number and size parsing of the still tool's options.
-#include "still/arguments.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "still/arguments.h"
 
 namespace {
 

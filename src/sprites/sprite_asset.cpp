@@ -2,7 +2,7 @@
 #include "sprites/sprite_asset.h"
 
 // Start and end of each embedded PNG, emitted next to the file bytes.
-#define LUMABREEZE_PICTURE(n)                       \
+#define LUMABREEZE_PICTURE(n)                                     \
   extern "C" const std::uint8_t lumabreeze_picture_##n##_start[]; \
   extern "C" const std::uint8_t lumabreeze_picture_##n##_end[];
 LUMABREEZE_PICTURE(0)
