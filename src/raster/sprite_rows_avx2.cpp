@@ -1,8 +1,8 @@
 // The sprite row loops for AVX2: eight frame pixels per step, every value computed with
 // the operations of the scalar rule in the same order (this file is built without FMA),
-// bitmap texels fetched by gathers, and pixels that the rule leaves alone written back
-// unchanged. It calls nothing inline from other headers, so no AVX2 copy of shared code
-// can reach processors without it.
+// bitmap texels fetched by gathers, and only the pixels the rule changes written. It
+// calls nothing inline from other headers, so no AVX2 copy of shared code can reach
+// processors without it.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -90,16 +90,10 @@ __m256i load_pixels(const std::uint32_t* pixels, __m256i in_row, bool whole) {
   return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), in_row);
 }
 
-// Only the lanes in `changed` take their new word; the others are stored as they were
-// read, and lanes beyond the row are not written at all.
-void store_pixels(std::uint32_t* pixels, __m256i old_words, __m256i new_words, __m256i changed,
-                  __m256i in_row, bool whole) {
-  const __m256i words = _mm256_blendv_epi8(old_words, new_words, changed);
-  if (whole) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), words);
-  } else {
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), in_row, words);
-  }
+// Only the lanes in `changed` take their new word; the others, and lanes beyond the row,
+// are not written at all.
+void store_pixels(std::uint32_t* pixels, __m256i new_words, __m256i changed) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), changed, new_words);
 }
 
 // The lanes where 0 <= column < limit, for columns held as 32-bit integers.
@@ -143,6 +137,16 @@ FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
   return taps;
 }
 
+// Sum over the four taps of one byte times the tap's weight, in tap order. Every term is
+// at least +0, so the rule's start from +0 adds nothing to the first one.
+__m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
+  __m256 sum = _mm256_mul_ps(channel(taps.tap[0], shift), weights[0]);
+  for (int tap = 1; tap < 4; ++tap) {
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(channel(taps.tap[tap], shift), weights[tap]));
+  }
+  return sum;
+}
+
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __m256i in_row, bool whole) {
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -172,12 +176,12 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       _mm256_setzero_si256(), reinterpret_cast<const int*>(bitmap.shadow_mask), word_start, read,
       1);
   const __m256i m = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(255));
-  const __m256 coverage = _mm256_mul_ps(
-      _mm256_div_ps(_mm256_cvtepi32_ps(m), _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.55f));
-  const __m256i changed =
-      _mm256_and_si256(read, _mm256_castps_si256(_mm256_cmp_ps(coverage, zero, _CMP_GT_OQ)));
+  // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
+  // cap at 1 never applies.
+  const __m256i changed = _mm256_andnot_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), read);
   if (_mm256_testz_si256(changed, changed)) return;
-  const __m256 a = _mm256_min_ps(coverage, _mm256_set1_ps(1.0f));
+  const __m256 a = _mm256_mul_ps(_mm256_div_ps(_mm256_cvtepi32_ps(m), _mm256_set1_ps(255.0f)),
+                                 _mm256_set1_ps(0.55f));
   std::uint32_t* pixels = row.pixels + x;
   const __m256i old_words = load_pixels(pixels, in_row, whole);
   const __m256 r = channel(old_words, 16);
@@ -190,7 +194,7 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.green), g), a), g);
   const __m256 blue =
       _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.blue), b), a), b);
-  store_pixels(pixels, old_words, pack(red, green, blue), changed, in_row, whole);
+  store_pixels(pixels, pack(red, green, blue), changed);
 }
 
 void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
@@ -244,29 +248,21 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
     }};
   }
   // Alpha first: most samples around a picture are transparent and end here.
-  __m256 sum_alpha = _mm256_setzero_ps();
-  for (int tap = 0; tap < 4; ++tap) {
-    sum_alpha = _mm256_add_ps(sum_alpha, _mm256_mul_ps(channel(taps.tap[tap], 24), weights[tap]));
-  }
+  const __m256 sum_alpha = tap_sum(taps, weights, 24);
   const __m256i changed = _mm256_and_si256(
       samples.visited,
       _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(0.5f), _CMP_GT_OQ)));
   if (_mm256_testz_si256(changed, changed)) return;
-  __m256 sum_red = _mm256_setzero_ps();
-  __m256 sum_green = _mm256_setzero_ps();
-  __m256 sum_blue = _mm256_setzero_ps();
-  for (int tap = 0; tap < 4; ++tap) {
-    sum_red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(taps.tap[tap], 0), weights[tap]));
-    sum_green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(taps.tap[tap], 8), weights[tap]));
-    sum_blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(taps.tap[tap], 16), weights[tap]));
-  }
+  const __m256 sum_red = tap_sum(taps, weights, 0);
+  const __m256 sum_green = tap_sum(taps, weights, 8);
+  const __m256 sum_blue = tap_sum(taps, weights, 16);
   const __m256 f = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
   std::uint32_t* pixels = row.pixels + x;
   const __m256i old_words = load_pixels(pixels, in_row, whole);
   const __m256 red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(old_words, 16), f));
   const __m256 green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(old_words, 8), f));
   const __m256 blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(old_words, 0), f));
-  store_pixels(pixels, old_words, pack(red, green, blue), changed, in_row, whole);
+  store_pixels(pixels, pack(red, green, blue), changed);
 }
 
 }  // namespace
