@@ -1,6 +1,7 @@
-// The vector row loops (AVX2, AVX-512) against the scalar rule: whole frames and single passes over
-// random pictures, clipped by the frame edges and turned, must come out word for word
-// the same; and passing by the empty parts of a picture must change nothing.
+// The vector row loops (AVX2, AVX-512) against the scalar rule: whole frames, single
+// sprite passes over random pictures, clipped by the frame edges and turned, and the
+// glows at random times and scales must come out word for word the same; and passing by
+// the empty parts of a picture must change nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/frame_clock.h"
+#include "raster/glows.h"
 #include "raster/render_frame.h"
 #include "raster/render_path.h"
 #include "raster/sprite_drawing.h"
@@ -164,6 +166,44 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
               << " picture in a " << size.frame_width << "x" << size.frame_height << " frame at ("
               << c.cx << ", " << c.cy << "), k " << c.k << ", angle " << c.angle
               << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
+        }
+      }
+    }
+  }
+}
+
+std::vector<std::uint32_t> drawn_glows(RenderPath path, const Scene& scene,
+                                       const std::vector<std::uint32_t>& background, float t) {
+  select_render_path(path);
+  TestFrame frame(scene.width, scene.height, 0);
+  frame.pixels = background;
+  draw_glows(frame.view(), scene, t);
+  return frame.pixels;
+}
+
+TEST(RenderPaths, GlowsAreTheSameOnEveryPath) {
+  if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
+  const PathGuard guard;
+  XorShift32 rng{0x5EEDu};
+  struct Size {
+    std::uint64_t width, height;
+  };
+  // Narrower than one step, a few steps with a short last one, and wide; at large
+  // scales the glows are cut by every edge, and drifting they wrap past both sides.
+  const std::vector<Size> sizes = {{1, 1}, {7, 3}, {23, 40}, {333, 201}, {1001, 77}, {1920, 1080}};
+  const std::vector<float> scales = {0.0f, 0.013f, 0.29f, 1.0f, 1.37f, 4.6f};
+  for (const Size& size : sizes) {
+    const std::vector<std::uint32_t> background = random_words(rng, size.width * size.height);
+    for (const float scale : scales) {
+      const Scene scene = empty_scene(size.width, size.height, scale);
+      for (int draw = 0; draw < 4; ++draw) {
+        const float t = static_cast<float>(rng.next_u32() % 1000000u) * 0.0137f;
+        const std::vector<std::uint32_t> rule =
+            drawn_glows(RenderPath::Scalar, scene, background, t);
+        for (const RenderPath path : vector_paths()) {
+          EXPECT_EQ(rule, drawn_glows(path, scene, background, t))
+              << path_name(path) << ", " << size.width << "x" << size.height << ", scale " << scale
+              << ", t " << t;
         }
       }
     }

@@ -3,13 +3,31 @@
 
 #include <cmath>
 
-#include "raster/blend.h"
+#include "raster/glow_rows.h"
 #include "raster/pixel_box.h"
+#include "raster/render_path.h"
 
 namespace {
 
 constexpr int GLOW_COUNT = 6;
-constexpr Colour WHITE{255.0f, 255.0f, 255.0f};
+
+// The vector loops count columns in 32-bit lanes.
+constexpr std::uint64_t MAX_VECTOR_COLUMNS = std::uint64_t{1} << 30;
+
+using GlowRowLoop = void (*)(const GlowRow&);
+
+GlowRowLoop glow_row_loop(std::uint64_t frame_width) {
+  if (frame_width >= MAX_VECTOR_COLUMNS) return glow_row_scalar;
+  switch (active_render_path()) {
+    case RenderPath::Avx512:
+      return glow_row_avx512;
+    case RenderPath::Avx2:
+      return glow_row_avx2;
+    case RenderPath::Scalar:
+      break;
+  }
+  return glow_row_scalar;
+}
 
 }  // namespace
 
@@ -23,6 +41,7 @@ void draw_glows(FrameBuffer frame, const Scene& scene, float t) {
   const float rx = 60.0f * s;
   const float ry = 22.0f * s;
   std::uint32_t* pixels = frame.pixels.data();
+  const GlowRowLoop loop = glow_row_loop(frame.width);
   for (int j = 0; j < GLOW_COUNT; ++j) {
     const auto jf = static_cast<float>(j);
     float q = std::fmod((jf * 240.0f + drift) * s, wrap_period);
@@ -34,15 +53,8 @@ void draw_glows(FrameBuffer frame, const Scene& scene, float t) {
     if (box.empty()) continue;
     for (std::int64_t y = box.y0; y < box.y1; ++y) {
       const float dyn = (pixel_centre(y) - cy) / ry;
-      const float dyn2 = dyn * dyn;
-      std::uint32_t* row = pixels + static_cast<std::uint64_t>(y) * frame.width;
-      for (std::int64_t x = box.x0; x < box.x1; ++x) {
-        const float dxn = (pixel_centre(x) - cx) / rx;
-        const float d2 = dxn * dxn + dyn2;
-        if (d2 >= 1.0f) continue;
-        const float coverage = ((1.0f - std::fabs(dxn)) * 0.084f) * (1.0f - d2);
-        blend_toward(row[x], WHITE, coverage);
-      }
+      loop(GlowRow{pixels + static_cast<std::uint64_t>(y) * frame.width, box.x0, box.x1, cx, rx,
+                   dyn * dyn});
     }
   }
 }
