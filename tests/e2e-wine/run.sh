@@ -242,10 +242,10 @@ else
 fi
 
 # --- Input that ends it --------------------------------------------------------------
-# exit_case NAME BEFORE_LAUNCH INPUT: BEFORE_LAUNCH runs after the pointer is placed,
-# INPUT once the window is animating.
-exit_case() {
-  local name=$1 before_launch=$2 input=$3
+# launch_animating NAME BEFORE_LAUNCH: a fresh wineserver with the pointer at the origin,
+# BEFORE_LAUNCH, then the screensaver until its window shows changing frames.
+launch_animating() {
+  local name=$1 before_launch=$2
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
   xdotool mousemove 0 0
@@ -255,8 +255,15 @@ exit_case() {
   if ! wait_until 60 window_shown || ! frames_change 2 30; then
     fail "$name: the screensaver did not start"
     stop_scr
-    return
+    return 1
   fi
+}
+
+# exit_case NAME BEFORE_LAUNCH INPUT: BEFORE_LAUNCH runs after the pointer is placed,
+# INPUT once the window is animating.
+exit_case() {
+  local name=$1 before_launch=$2 input=$3
+  launch_animating "$name" "$before_launch" || return 0
   eval "$input"
   if ! wait_for_exit 15; then
     fail "$name does not end it"
@@ -287,17 +294,7 @@ exit_case "a 3-pixel move out and back" ":" "xdotool mousemove 3 0; frames_chang
 # --- Input that does not end it -------------------------------------------------------
 stay_case() {
   local name=$1 before_launch=$2 input=$3
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
-  xdotool mousemove 0 0
-  eval "$before_launch"
-  wine "$scr" /s >"$work/out.log" 2>&1 &
-  scr_pid=$!
-  if ! wait_until 60 window_shown || ! frames_change 2 30; then
-    fail "$name: the screensaver did not start"
-    stop_scr
-    return
-  fi
+  launch_animating "$name" "$before_launch" || return 0
   eval "$input"
   # Three new frames after the input: the input has been dispatched by then.
   if ! frames_change 3 30; then
