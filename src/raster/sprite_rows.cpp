@@ -98,24 +98,33 @@ void composite_pixel(std::uint32_t& pixel, const SpriteBitmap& bitmap, float u, 
 
 }  // namespace
 
-void shade_row_scalar(const SpriteRow& row, const SpriteMapping& mapping,
-                      const SpriteBitmap& bitmap) {
+namespace {
+
+// Both passes visit the row alike: a pixel whose (u, v) falls outside
+// [-1, width] x [-1, height] is skipped, every other one goes to the pass.
+template <typename Pass>
+void for_each_mapped_pixel(const SpriteRow& row, const SpriteMapping& mapping, Pass pass) {
   for (std::int64_t x = row.first; x < row.last; ++x) {
     const float u = mapped_u(mapping, row.dy_sn, x);
     if (u > mapping.wf || u < -1.0f) continue;
     const float v = mapped_v(mapping, row.dy_cs, x);
     if (v < -1.0f || v > mapping.hf) continue;
-    shade_pixel(row.pixels[x], bitmap, u, v, mapping.wf, mapping.hf);
+    pass(row.pixels[x], u, v);
   }
+}
+
+}  // namespace
+
+void shade_row_scalar(const SpriteRow& row, const SpriteMapping& mapping,
+                      const SpriteBitmap& bitmap) {
+  for_each_mapped_pixel(row, mapping, [&](std::uint32_t& pixel, float u, float v) {
+    shade_pixel(pixel, bitmap, u, v, mapping.wf, mapping.hf);
+  });
 }
 
 void composite_row_scalar(const SpriteRow& row, const SpriteMapping& mapping,
                           const SpriteBitmap& bitmap) {
-  for (std::int64_t x = row.first; x < row.last; ++x) {
-    const float u = mapped_u(mapping, row.dy_sn, x);
-    if (u > mapping.wf || u < -1.0f) continue;
-    const float v = mapped_v(mapping, row.dy_cs, x);
-    if (v < -1.0f || v > mapping.hf) continue;
-    composite_pixel(row.pixels[x], bitmap, u, v);
-  }
+  for_each_mapped_pixel(row, mapping, [&](std::uint32_t& pixel, float u, float v) {
+    composite_pixel(pixel, bitmap, u, v);
+  });
 }
