@@ -150,8 +150,13 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
   };
   const std::vector<Size> sizes = {
       {97, 61, 23, 17, 3}, {333, 201, 40, 61, 0}, {50, 50, 2, 2, 0}, {64, 31, 9, 1, 0}};
-  for (const Size& size : sizes) {
+  // A shadow colour outside [0, 255] needs the clamp that the vector loops leave out for
+  // ordinary colours.
+  const std::vector<Colour> glow_colours = {{255.0f, 170.0f, 0.0f}, {300.0f, -20.0f, 127.5f}};
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const Size& size = sizes[i];
     SpriteImage image = random_image(rng, size.image_width, size.image_height, size.margin);
+    image.glow_colour = glow_colours[i % glow_colours.size()];
     compute_sprite_occupancy(image);
     const std::vector<std::uint32_t> background =
         random_words(rng, size.frame_width * size.frame_height);
@@ -169,6 +174,32 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
         }
       }
     }
+  }
+}
+
+// The shadow takes its mask byte at the nearest texel, halves away from zero. A sample
+// one unit in the last place below a half (0.5 - 2^-25) must still round down, which a
+// vector shortcut that adds a half before truncating gets wrong.
+TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
+  if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
+  const PathGuard guard;
+  SpriteImage image;
+  image.width = 1;
+  image.height = 4;
+  image.pixels.assign(4 * image.width * image.height, 0);
+  image.shadow_mask.assign(image.width * image.height, 255);
+  image.content_width = 1.0f;
+  image.glow_colour = {255.0f, 170.0f, 0.0f};
+  compute_sprite_occupancy(image);
+  // Column 0: dx = 0.5 - (0.5 + 2^-24) = -2^-24 and k = 2, so u = -2^-25 + 0.5.
+  const PassCase c{0.5f + 0x1p-24f, 2.0f, 2.0f, 0.0f};
+  const std::vector<std::uint32_t> background(8 * 8, 0x00102030u);
+  const std::vector<std::uint32_t> rule =
+      drawn_pass(RenderPath::Scalar, image, background, 8, 8, c, SpritePass::Shadow);
+  ASSERT_NE(rule[2 * 8], background[2 * 8]) << "the sample rounds to column 0 and is shaded";
+  for (const RenderPath path : vector_paths()) {
+    EXPECT_EQ(rule, drawn_pass(path, image, background, 8, 8, c, SpritePass::Shadow))
+        << path_name(path);
   }
 }
 

@@ -122,12 +122,15 @@ SampleBounds sample_bounds(const BitmapExtent& extent, std::uint64_t width, std:
   return bounds;
 }
 
-// The vector loops index the bitmap with 32-bit lanes and read the mask four bytes at a time.
+// The vector loops index the bitmap with 32-bit lanes, read the mask four bytes at a
+// time and compare rounded coordinates with the size as integers, which needs the size
+// exact as single precision.
 bool fits_vector_loops(const SpriteImage& image, const PixelBox& box) {
   constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 29;
   constexpr std::int64_t MAX_COLUMN = std::int64_t{1} << 31;
   return image.width * image.height >= 4 && image.height < MAX_PIXELS &&
-         image.width < MAX_PIXELS / image.height && box.x1 < MAX_COLUMN;
+         image.width < MAX_PIXELS / image.height && image.width < EXACT_FLOAT_INTEGERS &&
+         image.height < EXACT_FLOAT_INTEGERS && box.x1 < MAX_COLUMN;
 }
 
 using RowLoop = void (*)(const SpriteRow&, const SpriteMapping&, const SpriteBitmap&);
@@ -172,8 +175,15 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
   const SampleBounds bounds = sample_bounds(extent, image.width, image.height, wf, hf);
   const SpriteMapping mapping{
       cx, std::sin(angle), std::cos(angle), 1.0f / k, wf * 0.5f, hf * 0.5f, wf, hf};
-  const SpriteBitmap bitmap{image.pixels.data(), image.shadow_mask.data(), image.width,
-                            image.height, image.glow_colour};
+  const auto channel_in_range = [](float value) { return value >= 0.0f && value <= 255.0f; };
+  const Colour& glow = image.glow_colour;
+  const SpriteBitmap bitmap{
+      image.pixels.data(),
+      image.shadow_mask.data(),
+      image.width,
+      image.height,
+      glow,
+      channel_in_range(glow.red) && channel_in_range(glow.green) && channel_in_range(glow.blue)};
   const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
   const float u_per_column = mapping.cs * mapping.inv;
   const float v_per_column = -mapping.sn * mapping.inv;

@@ -40,6 +40,10 @@ struct SpriteBitmap {
   std::uint64_t width = 0;
   std::uint64_t height = 0;
   Colour glow_colour;
+  // Every channel of the glow colour lies in [0, 255]. Then so does every rounded step
+  // of blending a channel in [0, 255] toward it by a fraction of at most 1, and the
+  // vector loops can leave out the clamp.
+  bool glow_colour_in_range = false;
 };
 
 // Frame pixels [first, last) of one row, whose word 0 is row[0].

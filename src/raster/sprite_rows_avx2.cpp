@@ -54,16 +54,13 @@ __m256i lanes_before(std::int64_t count) {
                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// Rounded to the nearest integer, halves away from zero: the truncation moved one
-// further out when the dropped fraction is at least a half (u - trunc(u) is exact).
-__m256 round_half_away(__m256 value) {
-  const __m256 truncated = _mm256_round_ps(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const __m256 fraction = _mm256_sub_ps(value, truncated);
-  const __m256 one = _mm256_set1_ps(1.0f);
-  const __m256 up = _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ), one);
-  const __m256 down =
-      _mm256_and_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(-0.5f), _CMP_LE_OQ), one);
-  return _mm256_sub_ps(_mm256_add_ps(truncated, up), down);
+// The nearest integer, halves away from zero, of values in [-2, 2^31): adding the float
+// just below a half, with the value's sign, and truncating gives exactly that (checked
+// for every float in the range).
+__m256i rounded_index(__m256 value) {
+  const __m256 sign = _mm256_and_ps(value, _mm256_set1_ps(-0.0f));
+  const __m256 offset = _mm256_or_ps(sign, _mm256_set1_ps(0x1.fffffep-2f));
+  return _mm256_cvttps_epi32(_mm256_add_ps(value, offset));
 }
 
 __m256 channel(__m256i words, int shift) {
@@ -82,6 +79,14 @@ __m256i pack(__m256 red, __m256 green, __m256 blue) {
   return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(clamp_truncate(red), 16),
                                          _mm256_slli_epi32(clamp_truncate(green), 8)),
                          clamp_truncate(blue));
+}
+
+// Packs channels already known to lie in [0, 255], which truncate as the rule's clamp
+// would leave them.
+__m256i pack_in_range(__m256 red, __m256 green, __m256 blue) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(_mm256_cvttps_epi32(red), 16),
+                                         _mm256_slli_epi32(_mm256_cvttps_epi32(green), 8)),
+                         _mm256_cvttps_epi32(blue));
 }
 
 __m256i load_pixels(const std::uint32_t* pixels, __m256i in_row, bool whole) {
@@ -148,27 +153,25 @@ __m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
 }
 
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
-                std::int64_t x, __m256i in_row, bool whole) {
+                std::int64_t x, __m256i in_row, bool whole, bool target_in_range) {
   const Samples samples = map_samples(mapping, row, x, in_row);
   if (_mm256_testz_si256(samples.visited, samples.visited)) return;
-  const __m256 ru = round_half_away(samples.u);
-  const __m256 rv = round_half_away(samples.v);
-  const __m256 zero = _mm256_setzero_ps();
-  const __m256 in_bitmap =
-      _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(ru, zero, _CMP_GE_OQ),
-                                  _mm256_cmp_ps(ru, _mm256_set1_ps(mapping.wf), _CMP_LT_OQ)),
-                    _mm256_and_ps(_mm256_cmp_ps(rv, zero, _CMP_GE_OQ),
-                                  _mm256_cmp_ps(rv, _mm256_set1_ps(mapping.hf), _CMP_LT_OQ)));
-  const __m256i read = _mm256_and_si256(samples.visited, _mm256_castps_si256(in_bitmap));
+  // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit.
+  const __m256i column = rounded_index(samples.u);
+  const __m256i row_index = rounded_index(samples.v);
+  const __m256i read = _mm256_and_si256(
+      samples.visited,
+      _mm256_and_si256(
+          within(column, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
+          within(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.height)))));
   if (_mm256_testz_si256(read, read)) return;
   // The mask is read as the aligned-or-earlier 32-bit word that holds the byte, never
   // past the mask's last byte, and the byte shifted down out of it.
   const auto mask_bytes = static_cast<std::int32_t>(bitmap.width * bitmap.height);
   const __m256i index = _mm256_and_si256(
       _mm256_add_epi32(
-          _mm256_mullo_epi32(_mm256_cvttps_epi32(rv),
-                             _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
-          _mm256_cvttps_epi32(ru)),
+          _mm256_mullo_epi32(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
+          column),
       read);
   const __m256i word_start = _mm256_min_epi32(index, _mm256_set1_epi32(mask_bytes - 4));
   const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(index, word_start), 3);
@@ -194,7 +197,8 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.green), g), a), g);
   const __m256 blue =
       _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.blue), b), a), b);
-  store_pixels(pixels, pack(red, green, blue), changed);
+  store_pixels(pixels, target_in_range ? pack_in_range(red, green, blue) : pack(red, green, blue),
+               changed);
 }
 
 void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
@@ -269,10 +273,15 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
 
 void shade_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
                     const SpriteBitmap& bitmap) {
+  const bool target_in_range = bitmap.glow_colour_in_range;
   std::int64_t x = row.first;
   const __m256i all = _mm256_set1_epi32(-1);
-  for (; x + LANES <= row.last; x += LANES) shade_step(row, mapping, bitmap, x, all, true);
-  if (x < row.last) shade_step(row, mapping, bitmap, x, lanes_before(row.last - x), false);
+  for (; x + LANES <= row.last; x += LANES) {
+    shade_step(row, mapping, bitmap, x, all, true, target_in_range);
+  }
+  if (x < row.last) {
+    shade_step(row, mapping, bitmap, x, lanes_before(row.last - x), false, target_in_range);
+  }
 }
 
 void composite_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,

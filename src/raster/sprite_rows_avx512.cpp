@@ -53,18 +53,6 @@ Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int
   return {u, v, visited};
 }
 
-// Rounded to the nearest integer, halves away from zero: the truncation moved one
-// further out when the dropped fraction is at least a half (u - trunc(u) is exact).
-__m512 round_half_away(__m512 value) {
-  const __m512 truncated = _mm512_roundscale_ps(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const __m512 fraction = _mm512_sub_ps(value, truncated);
-  const __m512 one = _mm512_set1_ps(1.0f);
-  const __m512 up = _mm512_mask_add_ps(
-      truncated, _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(0.5f), _CMP_GE_OQ), truncated, one);
-  return _mm512_mask_sub_ps(up, _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(-0.5f), _CMP_LE_OQ), up,
-                            one);
-}
-
 // Bytes of every 32-bit word as floats: one byte shuffle for the middle bytes.
 __m512 low_byte(__m512i words) {
   return _mm512_cvtepi32_ps(_mm512_and_si512(words, _mm512_set1_epi32(255)));
@@ -106,25 +94,44 @@ __m512i load_pixels(const std::uint32_t* pixels, __mmask16 in_row) {
   return _mm512_maskz_loadu_epi32(in_row, pixels);
 }
 
+// The nearest integer, halves away from zero, of values in [-2, 2^31): adding the float
+// just below a half, with the value's sign, and truncating gives exactly that (checked
+// for every float in the range).
+__m512i rounded_index(__m512 value) {
+  const __m512i sign = _mm512_set1_epi32(static_cast<std::int32_t>(0x80000000u));
+  // 0xEA: (sign bit of value) | just_below_half.
+  const __m512 offset = _mm512_castsi512_ps(_mm512_ternarylogic_epi32(
+      _mm512_castps_si512(value), sign, _mm512_castps_si512(_mm512_set1_ps(0x1.fffffep-2f)), 0xEA));
+  return _mm512_cvttps_epi32(_mm512_add_ps(value, offset));
+}
+
+// Packs channels already known to lie in [0, 255], which truncate as the rule's clamp
+// would leave them.
+__m512i pack_in_range(__m512 red, __m512 green, __m512 blue) {
+  return _mm512_ternarylogic_epi32(_mm512_slli_epi32(_mm512_cvttps_epi32(red), 16),
+                                   _mm512_slli_epi32(_mm512_cvttps_epi32(green), 8),
+                                   _mm512_cvttps_epi32(blue), 0xFE);
+}
+
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
-                std::int64_t x, __mmask16 in_row) {
+                std::int64_t x, __mmask16 in_row, bool target_in_range) {
   const Samples samples = map_samples(mapping, row, x, in_row);
   if (samples.visited == 0) return;
-  const __m512 ru = round_half_away(samples.u);
-  const __m512 rv = round_half_away(samples.v);
-  const __m512 zero = _mm512_setzero_ps();
-  __mmask16 read = _mm512_mask_cmp_ps_mask(samples.visited, ru, zero, _CMP_GE_OQ);
-  read = _mm512_mask_cmp_ps_mask(read, ru, _mm512_set1_ps(mapping.wf), _CMP_LT_OQ);
-  read = _mm512_mask_cmp_ps_mask(read, rv, zero, _CMP_GE_OQ);
-  read = _mm512_mask_cmp_ps_mask(read, rv, _mm512_set1_ps(mapping.hf), _CMP_LT_OQ);
+  // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit;
+  // an unsigned comparison puts -1 outside like the rule's test of the rounded value.
+  const __m512i column = rounded_index(samples.u);
+  const __m512i row_index = rounded_index(samples.v);
+  __mmask16 read = _mm512_mask_cmplt_epu32_mask(
+      samples.visited, column, _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width)));
+  read = _mm512_mask_cmplt_epu32_mask(read, row_index,
+                                      _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.height)));
   if (read == 0) return;
   // Plain byte loads, much cheaper than gathers here; lanes not read point at byte 0
   // and are cleared afterwards.
   const __m512i index = _mm512_maskz_add_epi32(
       read,
-      _mm512_mullo_epi32(_mm512_cvttps_epi32(rv),
-                         _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
-      _mm512_cvttps_epi32(ru));
+      _mm512_mullo_epi32(row_index, _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
+      column);
   alignas(64) std::int32_t offsets[LANES];
   _mm512_store_si512(offsets, index);
   alignas(16) std::uint8_t bytes[LANES];
@@ -149,7 +156,8 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(target.green), g), a), g);
   const __m512 blue =
       _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(target.blue), b), a), b);
-  _mm512_mask_storeu_epi32(pixels, changed, pack(red, green, blue));
+  _mm512_mask_storeu_epi32(
+      pixels, changed, target_in_range ? pack_in_range(red, green, blue) : pack(red, green, blue));
 }
 
 // The texel words of the four bilinear taps of sixteen samples, in tap order.
@@ -280,9 +288,14 @@ __mmask16 lanes_before(std::int64_t count) {
 
 void shade_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
                       const SpriteBitmap& bitmap) {
+  const bool target_in_range = bitmap.glow_colour_in_range;
   std::int64_t x = row.first;
-  for (; x + LANES <= row.last; x += LANES) shade_step(row, mapping, bitmap, x, ALL_LANES);
-  if (x < row.last) shade_step(row, mapping, bitmap, x, lanes_before(row.last - x));
+  for (; x + LANES <= row.last; x += LANES) {
+    shade_step(row, mapping, bitmap, x, ALL_LANES, target_in_range);
+  }
+  if (x < row.last) {
+    shade_step(row, mapping, bitmap, x, lanes_before(row.last - x), target_in_range);
+  }
 }
 
 void composite_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
