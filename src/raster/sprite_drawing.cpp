@@ -57,40 +57,50 @@ std::int64_t first_column_near(std::int64_t first, std::int64_t last, std::int64
   return first_column_where(std::min(low, last), std::min(low + step - 1, last), holds);
 }
 
-// The column where a value that starts at `start` at column `first` and changes by about
-// `per_column` each column reaches `target`: a guess for first_column_near.
-std::int64_t column_guess(std::int64_t first, float start, float target, float per_column) {
-  return first + saturating_int64(std::floor((target - start) / per_column));
-}
-
 // The columns of [first, last) where low <= value(x) <= high, for a value that rises along
-// the row when slope > 0, falls when slope < 0 and is constant otherwise; per_column is
-// about how much it changes from one column to the next. Along a row u and v are
-// monotone in x, because each step of their evaluation is a correctly rounded and hence
-// monotone operation. A NaN value is never inside, which is also what the pixel test
-// makes of it: no effect.
+// the row when slope > 0, falls when slope < 0 and is constant otherwise; at_low and
+// at_high are guesses of the columns where it crosses low and high. Along a row u and v
+// are monotone in x, because each step of their evaluation is a correctly rounded and
+// hence monotone operation. A NaN value is never inside, which is also what the pixel
+// test makes of it: no effect.
 template <typename Value>
 ColumnRange columns_within(std::int64_t first, std::int64_t last, Value value, float slope,
-                           float per_column, float low, float high) {
+                           float low, float high, std::int64_t at_low, std::int64_t at_high) {
   if (first >= last) return {first, first};
-  const float start_value = value(first);
   if (slope > 0.0f) {
     const std::int64_t start =
-        first_column_near(first, last, column_guess(first, start_value, low, per_column),
-                          [&](std::int64_t x) { return value(x) >= low; });
-    return {start,
-            first_column_near(start, last, column_guess(first, start_value, high, per_column),
-                              [&](std::int64_t x) { return value(x) > high; })};
+        first_column_near(first, last, at_low, [&](std::int64_t x) { return value(x) >= low; });
+    return {start, first_column_near(start, last, at_high,
+                                     [&](std::int64_t x) { return value(x) > high; })};
   }
   if (slope < 0.0f) {
     const std::int64_t start =
-        first_column_near(first, last, column_guess(first, start_value, high, per_column),
-                          [&](std::int64_t x) { return value(x) <= high; });
-    return {start, first_column_near(start, last, column_guess(first, start_value, low, per_column),
-                                     [&](std::int64_t x) { return value(x) < low; })};
+        first_column_near(first, last, at_high, [&](std::int64_t x) { return value(x) <= high; });
+    return {start,
+            first_column_near(start, last, at_low, [&](std::int64_t x) { return value(x) < low; })};
   }
-  if (start_value >= low && start_value <= high) return {first, last};
+  const float constant = value(first);
+  if (constant >= low && constant <= high) return {first, last};
   return {first, first};
+}
+
+// Where along a row u or v crosses a bound, from the mapping in double precision: only a
+// guess, so rounding does not matter, but a good one spares the searches most of their
+// evaluations.
+struct CrossingGuesses {
+  double column_shift = 0.0;  // cx - 0.5: column = shift + dx
+  double u_low = 0.0;         // (bound - half_width) / inv: the value of cs * dx + dy_sn there
+  double u_high = 0.0;
+  double v_low = 0.0;  // (bound - half_height) / inv: the value of dy_cs - dx * sn there
+  double v_high = 0.0;
+};
+
+// The first column after x (truncation, as x is positive here: cheaper than a call to
+// ceil, and as good a guess), kept within [first, last]; a NaN guesses first.
+std::int64_t column_at(double x, std::int64_t first, std::int64_t last) {
+  if (!(x > static_cast<double>(first))) return first;
+  if (!(x < static_cast<double>(last))) return last;
+  return std::min(static_cast<std::int64_t>(x) + 1, last);
 }
 
 // The bitmap coordinates a pass can change a pixel from: [low, high] in u or v.
@@ -185,8 +195,16 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
       glow,
       channel_in_range(glow.red) && channel_in_range(glow.green) && channel_in_range(glow.blue)};
   const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
-  const float u_per_column = mapping.cs * mapping.inv;
-  const float v_per_column = -mapping.sn * mapping.inv;
+  const double inv = mapping.inv;
+  const CrossingGuesses guesses{static_cast<double>(cx) - 0.5,
+                                (static_cast<double>(bounds.low_u) - mapping.half_width) / inv,
+                                (static_cast<double>(bounds.high_u) - mapping.half_width) / inv,
+                                (static_cast<double>(bounds.low_v) - mapping.half_height) / inv,
+                                (static_cast<double>(bounds.high_v) - mapping.half_height) / inv};
+  // Infinite when the row runs along one axis of the bitmap: that coordinate is then
+  // constant along the row and its guesses are not used.
+  const double per_cs = 1.0 / static_cast<double>(mapping.cs);
+  const double per_sn = 1.0 / static_cast<double>(mapping.sn);
   for (std::int64_t y = box.y0; y < box.y1; ++y) {
     const float dy = pixel_centre(y) - cy;
     SpriteRow row;
@@ -194,14 +212,22 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
     row.dy_sn = mapping.sn * dy;
     row.dy_cs = dy * mapping.cs;
     // Only the stretch of the row that can change is visited; the test at each pixel
-    // stays the rule.
+    // stays the rule. The stretches where u and where v are within bounds are found
+    // separately; the row's is where they overlap.
+    const auto u_guess = [&](double bound) {
+      return column_at(guesses.column_shift + (bound - row.dy_sn) * per_cs, box.x0, box.x1);
+    };
+    const auto v_guess = [&](double bound) {
+      return column_at(guesses.column_shift + (row.dy_cs - bound) * per_sn, box.x0, box.x1);
+    };
     const ColumnRange u_columns = columns_within(
         box.x0, box.x1, [&](std::int64_t x) { return mapped_u(mapping, row.dy_sn, x); }, mapping.cs,
-        u_per_column, bounds.low_u, bounds.high_u);
-    const ColumnRange columns = columns_within(
-        u_columns.first, u_columns.last,
-        [&](std::int64_t x) { return mapped_v(mapping, row.dy_cs, x); }, -mapping.sn, v_per_column,
-        bounds.low_v, bounds.high_v);
+        bounds.low_u, bounds.high_u, u_guess(guesses.u_low), u_guess(guesses.u_high));
+    const ColumnRange v_columns = columns_within(
+        box.x0, box.x1, [&](std::int64_t x) { return mapped_v(mapping, row.dy_cs, x); },
+        -mapping.sn, bounds.low_v, bounds.high_v, v_guess(guesses.v_low), v_guess(guesses.v_high));
+    const ColumnRange columns{std::max(u_columns.first, v_columns.first),
+                              std::min(u_columns.last, v_columns.last)};
     if (columns.first >= columns.last) continue;
     row.first = columns.first;
     row.last = columns.last;
