@@ -213,10 +213,25 @@ __m512 tap_sum(const FourTaps& taps, const __m512 (&weights)[4], Channel channel
   return sum;
 }
 
-void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
-                    std::int64_t x, __mmask16 in_row) {
+// A composite step in two halves: the samples' weights and texels, then the sums and the
+// blend into the frame. Fetching the next step's texels before blending this one gives
+// the processor independent work while the loads are under way.
+struct CompositeWork {
+  std::int64_t x = 0;
+  __mmask16 in_row = 0;
+  __mmask16 visited = 0;
+  __m512 weights[4];
+  FourTaps taps;
+};
+
+CompositeWork fetch_step(const SpriteRow& row, const SpriteMapping& mapping,
+                         const SpriteBitmap& bitmap, std::int64_t x, __mmask16 in_row) {
+  CompositeWork work;
+  work.x = x;
+  work.in_row = in_row;
   const Samples samples = map_samples(mapping, row, x, in_row);
-  if (samples.visited == 0) return;
+  work.visited = samples.visited;
+  if (samples.visited == 0) return work;
   const __m512 fu = _mm512_roundscale_ps(samples.u, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
   const __m512 fv = _mm512_roundscale_ps(samples.v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
   const __m512 fx = _mm512_sub_ps(samples.u, fu);
@@ -224,8 +239,10 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
   const __m512 one = _mm512_set1_ps(1.0f);
   const __m512 left_weight = _mm512_sub_ps(one, fx);
   const __m512 top_weight = _mm512_sub_ps(one, fy);
-  const __m512 weights[4] = {_mm512_mul_ps(left_weight, top_weight), _mm512_mul_ps(fx, top_weight),
-                             _mm512_mul_ps(left_weight, fy), _mm512_mul_ps(fx, fy)};
+  work.weights[0] = _mm512_mul_ps(left_weight, top_weight);
+  work.weights[1] = _mm512_mul_ps(fx, top_weight);
+  work.weights[2] = _mm512_mul_ps(left_weight, fy);
+  work.weights[3] = _mm512_mul_ps(fx, fy);
   // Taps outside the bitmap are not read and count as transparent texels (all bytes 0);
   // a tap of weight 0 inside it adds exactly +0 to sums of nonnegative terms, just as
   // leaving it out does. Unsigned comparisons put negative columns and rows outside.
@@ -242,14 +259,13 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
   const __mmask16 top_in = _mm512_cmplt_epu32_mask(row_index, height);
   const __mmask16 bottom_in = _mm512_cmplt_epu32_mask(next_row, height);
   const __m512i top_left = _mm512_add_epi32(_mm512_mullo_epi32(row_index, width), column);
-  FourTaps taps;
   if ((left_in & right_in & top_in & bottom_in) == visited) {
-    taps = inner_taps(bitmap, top_left);
+    work.taps = inner_taps(bitmap, top_left);
   } else {
     const std::uint8_t* texels = bitmap.pixels;
     const __m512i zero_i = _mm512_setzero_si512();
     const __m512i bottom_left = _mm512_add_epi32(top_left, width);
-    taps = {{
+    work.taps = {{
         _mm512_mask_i32gather_epi32(zero_i, top_in & left_in, top_left, texels, 4),
         _mm512_mask_i32gather_epi32(zero_i, top_in & right_in, _mm512_add_epi32(top_left, one_i),
                                     texels, 4),
@@ -258,10 +274,17 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
                                     _mm512_add_epi32(bottom_left, one_i), texels, 4),
     }};
   }
+  return work;
+}
+
+void blend_step(const SpriteRow& row, const CompositeWork& work) {
+  if (work.visited == 0) return;
+  const FourTaps& taps = work.taps;
+  const auto& weights = work.weights;
   // Alpha first: most samples around a picture are transparent and end here.
   const __m512 sum_alpha = tap_sum(taps, weights, [](__m512i words) { return top_byte(words); });
   const __mmask16 changed =
-      _mm512_mask_cmp_ps_mask(visited, sum_alpha, _mm512_set1_ps(0.5f), _CMP_GT_OQ);
+      _mm512_mask_cmp_ps_mask(work.visited, sum_alpha, _mm512_set1_ps(0.5f), _CMP_GT_OQ);
   if (changed == 0) return;
   const __m512i second = byte_select(1);
   const __m512i third = byte_select(2);
@@ -270,9 +293,10 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
       tap_sum(taps, weights, [&](__m512i words) { return middle_byte(words, second); });
   const __m512 sum_blue =
       tap_sum(taps, weights, [&](__m512i words) { return middle_byte(words, third); });
-  const __m512 f = _mm512_sub_ps(one, _mm512_div_ps(sum_alpha, _mm512_set1_ps(255.0f)));
-  std::uint32_t* pixels = row.pixels + x;
-  const __m512i old_words = load_pixels(pixels, in_row);
+  const __m512 f =
+      _mm512_sub_ps(_mm512_set1_ps(1.0f), _mm512_div_ps(sum_alpha, _mm512_set1_ps(255.0f)));
+  std::uint32_t* pixels = row.pixels + work.x;
+  const __m512i old_words = load_pixels(pixels, work.in_row);
   const __m512 red = _mm512_add_ps(sum_red, _mm512_mul_ps(middle_byte(old_words, third), f));
   const __m512 green = _mm512_add_ps(sum_green, _mm512_mul_ps(middle_byte(old_words, second), f));
   const __m512 blue = _mm512_add_ps(sum_blue, _mm512_mul_ps(low_byte(old_words), f));
@@ -300,7 +324,17 @@ void shade_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
 
 void composite_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
                           const SpriteBitmap& bitmap) {
+  // Each step's texels are fetched before the step ahead of it is blended.
   std::int64_t x = row.first;
-  for (; x + LANES <= row.last; x += LANES) composite_step(row, mapping, bitmap, x, ALL_LANES);
-  if (x < row.last) composite_step(row, mapping, bitmap, x, lanes_before(row.last - x));
+  if (x >= row.last) return;
+  const auto lanes_at = [&](std::int64_t at) {
+    return at + LANES <= row.last ? ALL_LANES : lanes_before(row.last - at);
+  };
+  CompositeWork current = fetch_step(row, mapping, bitmap, x, lanes_at(x));
+  for (x += LANES; x < row.last; x += LANES) {
+    const CompositeWork next = fetch_step(row, mapping, bitmap, x, lanes_at(x));
+    blend_step(row, current);
+    current = next;
+  }
+  blend_step(row, current);
 }
