@@ -10,10 +10,12 @@
 
 #include "app/frame_clock.h"
 #include "raster/glows.h"
+#include "raster/pixel_box.h"
 #include "raster/render_frame.h"
 #include "raster/render_path.h"
 #include "raster/sprite_drawing.h"
 #include "raster/sprite_occupancy.h"
+#include "raster/sprite_rows.h"
 #include "render_test_frame.h"
 #include "scene/scene.h"
 #include "scene/xorshift32.h"
@@ -266,6 +268,68 @@ TEST(SpriteOccupancy, ExtentsHoldExactlyTheNonzeroBytes) {
   compute_sprite_occupancy(image);
   EXPECT_GE(image.alpha_extent.first_column, image.alpha_extent.end_column);
   EXPECT_GE(image.mask_extent.first_row, image.mask_extent.end_row);
+}
+
+// The pass by the rule alone: every pixel of the box around the picture goes through
+// the scalar row loop, without any of the narrowing that drawing does first.
+std::vector<std::uint32_t> drawn_by_rule(const SpriteImage& image,
+                                         const std::vector<std::uint32_t>& background,
+                                         std::uint64_t width, std::uint64_t height,
+                                         const PassCase& c, SpritePass pass) {
+  std::vector<std::uint32_t> pixels = background;
+  const float wf = static_cast<float>(image.width);
+  const float hf = static_cast<float>(image.height);
+  const float reach = (std::sqrt(hf * hf + wf * wf) * 0.5f) * c.k + 2.0f;
+  const FrameBuffer frame{pixels, width, height};
+  const PixelBox box = frame_box(frame, std::floor(c.cx - reach), std::ceil(c.cx + reach),
+                                 std::floor(c.cy - reach), std::ceil(c.cy + reach));
+  const SpriteMapping mapping{
+      c.cx, std::sin(c.angle), std::cos(c.angle), 1.0f / c.k, wf * 0.5f, hf * 0.5f, wf, hf};
+  const SpriteBitmap bitmap{image.pixels.data(), image.shadow_mask.data(), image.width,
+                            image.height, image.glow_colour};
+  for (std::int64_t y = box.y0; y < box.y1; ++y) {
+    const float dy = pixel_centre(y) - c.cy;
+    const SpriteRow row{pixels.data() + static_cast<std::uint64_t>(y) * width, box.x0, box.x1,
+                        mapping.sn * dy, dy * mapping.cs};
+    if (pass == SpritePass::Shadow) {
+      shade_row_scalar(row, mapping, bitmap);
+    } else {
+      composite_row_scalar(row, mapping, bitmap);
+    }
+  }
+  return pixels;
+}
+
+// Drawing visits only the rows and the stretches of rows that can change; whatever it
+// passes by, the rule would have left alone, on every path.
+TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
+  const PathGuard guard;
+  XorShift32 rng{0xB0B0CAFEu};
+  std::vector<RenderPath> paths = vector_paths();
+  paths.push_back(RenderPath::Scalar);
+  struct Size {
+    std::uint64_t frame_width, frame_height, image_width, image_height, margin;
+  };
+  const std::vector<Size> sizes = {{120, 80, 31, 26, 6}, {333, 201, 40, 61, 0}, {64, 31, 9, 4, 2}};
+  for (const Size& size : sizes) {
+    SpriteImage image = random_image(rng, size.image_width, size.image_height, size.margin);
+    compute_sprite_occupancy(image);
+    const std::vector<std::uint32_t> background =
+        random_words(rng, size.frame_width * size.frame_height);
+    for (const PassCase& c : pass_cases(size.frame_width, size.frame_height)) {
+      for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
+        const std::vector<std::uint32_t> rule =
+            drawn_by_rule(image, background, size.frame_width, size.frame_height, c, pass);
+        for (const RenderPath path : paths) {
+          EXPECT_EQ(rule, drawn_pass(path, image, background, size.frame_width, size.frame_height,
+                                     c, pass))
+              << path_name(path) << ", " << size.image_width << "x" << size.image_height
+              << " picture at (" << c.cx << ", " << c.cy << "), k " << c.k << ", angle " << c.angle
+              << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
+        }
+      }
+    }
+  }
 }
 
 TEST(SpriteOccupancy, PassingByTheEmptyMarginsChangesNoPixel) {

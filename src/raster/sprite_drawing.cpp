@@ -132,6 +132,50 @@ SampleBounds sample_bounds(const BitmapExtent& extent, std::uint64_t width, std:
   return bounds;
 }
 
+// The frame rows [first, end) that can hold a pixel whose (u, v) lies within the bounds:
+// the rows the turned rectangle of the bounds spans, worked out in double precision and
+// widened by a margin far beyond any rounding in the pixels' own u and v, so that every
+// row left out would have had an empty stretch. The rest of the pass's rows still get
+// their exact stretches.
+struct RowRange {
+  std::int64_t first = 0;
+  std::int64_t end = 0;
+};
+
+RowRange rows_within(const SpriteMapping& mapping, const SampleBounds& bounds, float cy,
+                     const PixelBox& box) {
+  const double inv = mapping.inv;
+  const double sn = mapping.sn;
+  const double cs = mapping.cs;
+  // Screen offsets from the centre: dy = sn * U + cs * V, with U and V the bitmap
+  // offsets from its middle in screen units.
+  const double us[2] = {(bounds.low_u - static_cast<double>(mapping.half_width)) / inv,
+                        (bounds.high_u - static_cast<double>(mapping.half_width)) / inv};
+  const double vs[2] = {(bounds.low_v - static_cast<double>(mapping.half_height)) / inv,
+                        (bounds.high_v - static_cast<double>(mapping.half_height)) / inv};
+  double low = us[0] * sn + vs[0] * cs;
+  double high = low;
+  for (const double u : us) {
+    for (const double v : vs) {
+      low = std::min(low, u * sn + v * cs);
+      high = std::max(high, u * sn + v * cs);
+    }
+  }
+  const double scale = std::fabs(static_cast<double>(cy)) + std::fabs(us[0]) + std::fabs(us[1]) +
+                       std::fabs(vs[0]) + std::fabs(vs[1]) +
+                       static_cast<double>(box.x1 - box.x0 + box.y1 - box.y0);
+  const double margin = 2.0 + scale * 1e-4;
+  const double top = std::floor(cy + low - margin);
+  const double bottom = std::ceil(cy + high + margin);
+  // A NaN or an infinity anywhere keeps the whole box.
+  if (!std::isfinite(top) || !std::isfinite(bottom)) return {box.y0, box.y1};
+  const auto clamp_row = [&](double row) {
+    return static_cast<std::int64_t>(
+        std::clamp(row, static_cast<double>(box.y0), static_cast<double>(box.y1)));
+  };
+  return {clamp_row(top), clamp_row(bottom + 1.0)};
+}
+
 // The vector loops index the bitmap with 32-bit lanes, read the mask four bytes at a
 // time and compare rounded coordinates with the size as integers, which needs the size
 // exact as single precision.
@@ -205,7 +249,8 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
   // constant along the row and its guesses are not used.
   const double per_cs = 1.0 / static_cast<double>(mapping.cs);
   const double per_sn = 1.0 / static_cast<double>(mapping.sn);
-  for (std::int64_t y = box.y0; y < box.y1; ++y) {
+  const RowRange rows = rows_within(mapping, bounds, cy, box);
+  for (std::int64_t y = rows.first; y < rows.end; ++y) {
     const float dy = pixel_centre(y) - cy;
     SpriteRow row;
     row.pixels = frame.pixels.data() + static_cast<std::uint64_t>(y) * frame.width;
