@@ -113,6 +113,31 @@ __m512i pack_in_range(__m512 red, __m512 green, __m512 blue) {
                                    _mm512_cvttps_epi32(blue), 0xFE);
 }
 
+// The mask bytes at sixteen offsets: plain byte loads, much cheaper than gathers here,
+// inserted straight into two registers (which beats storing them and loading the 16
+// bytes back) in two independent chains.
+__m128i mask_bytes(const std::uint8_t* mask, __m512i index) {
+  alignas(64) std::int32_t offsets[LANES];
+  _mm512_store_si512(offsets, index);
+  __m128i low = _mm_cvtsi32_si128(mask[offsets[0]]);
+  __m128i high = _mm_cvtsi32_si128(mask[offsets[8]]);
+  low = _mm_insert_epi8(low, mask[offsets[1]], 1);
+  high = _mm_insert_epi8(high, mask[offsets[9]], 1);
+  low = _mm_insert_epi8(low, mask[offsets[2]], 2);
+  high = _mm_insert_epi8(high, mask[offsets[10]], 2);
+  low = _mm_insert_epi8(low, mask[offsets[3]], 3);
+  high = _mm_insert_epi8(high, mask[offsets[11]], 3);
+  low = _mm_insert_epi8(low, mask[offsets[4]], 4);
+  high = _mm_insert_epi8(high, mask[offsets[12]], 4);
+  low = _mm_insert_epi8(low, mask[offsets[5]], 5);
+  high = _mm_insert_epi8(high, mask[offsets[13]], 5);
+  low = _mm_insert_epi8(low, mask[offsets[6]], 6);
+  high = _mm_insert_epi8(high, mask[offsets[14]], 6);
+  low = _mm_insert_epi8(low, mask[offsets[7]], 7);
+  high = _mm_insert_epi8(high, mask[offsets[15]], 7);
+  return _mm_unpacklo_epi64(low, high);
+}
+
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __mmask16 in_row, bool target_in_range) {
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -126,18 +151,12 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
   read = _mm512_mask_cmplt_epu32_mask(read, row_index,
                                       _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.height)));
   if (read == 0) return;
-  // Plain byte loads, much cheaper than gathers here; lanes not read point at byte 0
-  // and are cleared afterwards.
+  // Lanes not read point at byte 0 and are cleared afterwards.
   const __m512i index = _mm512_maskz_add_epi32(
       read,
       _mm512_mullo_epi32(row_index, _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
       column);
-  alignas(64) std::int32_t offsets[LANES];
-  _mm512_store_si512(offsets, index);
-  alignas(16) std::uint8_t bytes[LANES];
-  for (int lane = 0; lane < LANES; ++lane) bytes[lane] = bitmap.shadow_mask[offsets[lane]];
-  const __m512i m =
-      _mm512_maskz_cvtepu8_epi32(read, _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)));
+  const __m512i m = _mm512_maskz_cvtepu8_epi32(read, mask_bytes(bitmap.shadow_mask, index));
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
   const __mmask16 changed = _mm512_mask_test_epi32_mask(read, m, m);
