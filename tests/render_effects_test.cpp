@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "raster/blend.h"
 #include "raster/glows.h"
 #include "raster/sparkles.h"
 #include "raster/stars.h"
 #include "render_test_frame.h"
+#include "scene/xorshift32.h"
 
 namespace {
 
@@ -104,6 +107,52 @@ TEST(DrawStars, AStarAtTheBottomOfItsTwinkleDrawsNothing) {
   TestFrame frame(16, 16, MARKED_BLACK);
   draw_stars(frame.view(), scene, 0.0f);
   EXPECT_EQ(changed_pixels(frame, MARKED_BLACK), 0u);
+}
+
+// Every pixel takes (n / 4) x alpha of its star's colour, n being how many of its four
+// sub-samples the point test puts inside: drawing must agree with that test sample for
+// sample, for overlapping, turned, partly off-frame stars of many sizes.
+TEST(DrawStars, AgreesWithThePointTestAtEverySample) {
+  constexpr std::uint64_t WIDTH = 96;
+  constexpr std::uint64_t HEIGHT = 64;
+  Scene scene = empty_scene(WIDTH, HEIGHT, 1.0f);
+  XorShift32 rng{0x57A25u};
+  for (Star& star : scene.stars) {
+    star.x = rng.next_range(110.0f, -7.0f);
+    star.y = rng.next_range(78.0f, -7.0f);
+    star.size = rng.next_range(28.0f, 2.0f);
+    star.twinkle_rate = rng.next_range(2.0f, 0.5f);
+    star.spin_rate = rng.next_range(1.0f, -0.5f);
+    star.phase = rng.next_range(6.0f, 0.0f);
+    star.colour = StarColours[rng.next_u32() % StarColours.size()];
+  }
+  for (const float t : {0.0f, 1.3f, 7.9f, 42.25f}) {
+    TestFrame frame(WIDTH, HEIGHT, MARKED_GREY);
+    draw_stars(frame.view(), scene, t);
+    std::vector<std::uint32_t> expected(WIDTH * HEIGHT, MARKED_GREY);
+    for (const Star& star : scene.stars) {
+      const StarOutline outline = star_outline(star, t);
+      const float alpha =
+          std::max(std::sin(star.twinkle_rate * t + star.phase) * 0.35f + 0.35f, 0.0f);
+      if (alpha <= 0.0f) continue;
+      for (std::uint64_t y = 0; y < HEIGHT; ++y) {
+        for (std::uint64_t x = 0; x < WIDTH; ++x) {
+          const auto xf = static_cast<float>(x);
+          const auto yf = static_cast<float>(y);
+          int n = 0;
+          for (const float dy : {0.25f, 0.75f}) {
+            for (const float dx : {0.25f, 0.75f}) {
+              n += static_cast<int>(star_contains(outline, xf + dx, yf + dy));
+            }
+          }
+          if (n == 0) continue;
+          blend_toward(expected[y * WIDTH + x], star.colour,
+                       (static_cast<float>(n) * 0.25f) * alpha);
+        }
+      }
+    }
+    EXPECT_EQ(frame.pixels, expected) << "t " << t;
+  }
 }
 
 TEST(StarContains, SamplesOnAHorizontalEdgesHeightDoNotCrossIt) {

@@ -2,6 +2,7 @@
 #include "raster/stars.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "raster/blend.h"
@@ -17,15 +18,35 @@ float star_alpha(const Star& star, float t) {
   return std::max(std::sin(w + star.phase) * 0.35f + 0.35f, 0.0f);
 }
 
-int samples_inside(const StarOutline& outline, float x, float y) {
-  const float left = x + 0.25f;
-  const float right = x + 0.75f;
-  const float top = y + 0.25f;
-  const float bottom = y + 0.75f;
-  return static_cast<int>(star_contains(outline, left, top)) +
-         static_cast<int>(star_contains(outline, right, top)) +
-         static_cast<int>(star_contains(outline, left, bottom)) +
-         static_cast<int>(star_contains(outline, right, bottom));
+// Where the edges of an outline cross one horizontal line, in edge order: the even-odd
+// test of a point on that line counts the crossings right of it. The crossings depend
+// only on the line, so a row of pixels shares them.
+struct LineCrossings {
+  std::array<float, 10> x{};
+  std::size_t count = 0;
+};
+
+LineCrossings line_crossings(const StarOutline& outline, float py) {
+  LineCrossings crossings;
+  std::size_t j = outline.size() - 1;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const StarVertex& a = outline[i];
+    const StarVertex& b = outline[j];
+    if ((a.y > py) != (b.y > py)) {
+      crossings.x[crossings.count++] = (py - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+    }
+    j = i;
+  }
+  return crossings;
+}
+
+// star_contains for a point on the crossings' line.
+int inside(const LineCrossings& crossings, float px) {
+  bool odd = false;
+  for (std::size_t k = 0; k < crossings.count; ++k) {
+    if (crossings.x[k] > px) odd = !odd;
+  }
+  return static_cast<int>(odd);
 }
 
 }  // namespace
@@ -82,8 +103,15 @@ void draw_stars(FrameBuffer frame, const Scene& scene, float t) {
     for (std::int64_t y = box.y0; y < box.y1; ++y) {
       std::uint32_t* row = pixels + static_cast<std::uint64_t>(y) * frame.width;
       const auto yf = static_cast<float>(y);
+      // Four samples per pixel, at a quarter and three quarters of its width and height.
+      const LineCrossings top = line_crossings(outline, yf + 0.25f);
+      const LineCrossings bottom = line_crossings(outline, yf + 0.75f);
       for (std::int64_t x = box.x0; x < box.x1; ++x) {
-        const int n = samples_inside(outline, static_cast<float>(x), yf);
+        const auto xf = static_cast<float>(x);
+        const float left = xf + 0.25f;
+        const float right = xf + 0.75f;
+        const int n =
+            inside(top, left) + inside(top, right) + inside(bottom, left) + inside(bottom, right);
         if (n == 0) continue;
         blend_toward(row[x], star.colour, (static_cast<float>(n) * 0.25f) * alpha);
       }
