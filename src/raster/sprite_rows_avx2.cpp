@@ -1,8 +1,8 @@
 // The sprite row loops for AVX2: eight frame pixels per step, every value computed with
 // the operations of the scalar rule in the same order (this file is built without FMA),
-// bitmap texels fetched by gathers, and only the pixels the rule changes written. It
-// calls nothing inline from other headers, so no AVX2 copy of shared code can reach
-// processors without it.
+// mask bytes and texels fetched by plain loads (gathers only at the bitmap's edges), and
+// only the pixels the rule changes written. It calls nothing inline from other headers,
+// so no AVX2 copy of shared code can reach processors without it.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -152,6 +152,22 @@ __m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
   return sum;
 }
 
+// The mask bytes at eight offsets: plain byte loads inserted straight into a register,
+// which beats a gather of the words that hold them.
+__m128i mask_bytes(const std::uint8_t* mask, __m256i index) {
+  alignas(32) std::int32_t offsets[LANES];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
+  __m128i bytes = _mm_cvtsi32_si128(mask[offsets[0]]);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[1]], 1);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[2]], 2);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[3]], 3);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[4]], 4);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[5]], 5);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[6]], 6);
+  bytes = _mm_insert_epi8(bytes, mask[offsets[7]], 7);
+  return bytes;
+}
+
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __m256i in_row, bool whole, bool target_in_range) {
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -165,20 +181,14 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
           within(column, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           within(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.height)))));
   if (_mm256_testz_si256(read, read)) return;
-  // The mask is read as the aligned-or-earlier 32-bit word that holds the byte, never
-  // past the mask's last byte, and the byte shifted down out of it.
-  const auto mask_bytes = static_cast<std::int32_t>(bitmap.width * bitmap.height);
+  // Lanes not read point at byte 0 and are cleared afterwards.
   const __m256i index = _mm256_and_si256(
       _mm256_add_epi32(
           _mm256_mullo_epi32(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           column),
       read);
-  const __m256i word_start = _mm256_min_epi32(index, _mm256_set1_epi32(mask_bytes - 4));
-  const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(index, word_start), 3);
-  const __m256i words = _mm256_mask_i32gather_epi32(
-      _mm256_setzero_si256(), reinterpret_cast<const int*>(bitmap.shadow_mask), word_start, read,
-      1);
-  const __m256i m = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(255));
+  const __m256i m =
+      _mm256_and_si256(_mm256_cvtepu8_epi32(mask_bytes(bitmap.shadow_mask, index)), read);
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
   const __m256i changed = _mm256_andnot_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), read);
