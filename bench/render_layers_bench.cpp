@@ -1,0 +1,81 @@
+// Where a frame's time goes: each frame is drawn whole, in the renderer's order, and only
+// the chosen layer's share is timed (sky = refresh and enlargement; shadows and sprites =
+// the drifters' two passes; visitor and sparkles together).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+
+#include "raster/glows.h"
+#include "raster/render_path.h"
+#include "raster/sky.h"
+#include "raster/sparkles.h"
+#include "raster/sprite_drawing.h"
+#include "raster/stars.h"
+#include "warm_scene.h"
+
+namespace {
+
+enum Layer : std::size_t { Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles, LayerCount };
+
+constexpr std::array<const char*, LayerCount> LAYER_NAMES = {
+    "sky", "glows", "stars", "shadows", "sprites", "visitor+sparkles"};
+
+using Clock = std::chrono::steady_clock;
+
+// Draws one frame as render_frame does, adding each layer's time to its slot.
+void draw_timed(WarmScene& warm, float t, std::array<double, LayerCount>& seconds) {
+  const auto lap = [&seconds](Layer layer, Clock::time_point& since) {
+    const Clock::time_point now = Clock::now();
+    seconds[layer] += std::chrono::duration<double>(now - since).count();
+    since = now;
+  };
+  Scene& scene = warm.scene;
+  const FrameBuffer frame = warm.frame;
+  Clock::time_point since = Clock::now();
+  refresh_sky(scene, t);
+  upscale_sky(scene, frame);
+  lap(Sky, since);
+  draw_glows(frame, scene, t);
+  lap(Glows, since);
+  draw_stars(frame, scene, t);
+  lap(Stars, since);
+  for (const Drifter& drifter : scene.drifters) {
+    const SpriteImage& image = scene.images[drifter.kind];
+    const float k = (drifter.size * drifter.pulse) / image.content_width;
+    draw_sprite_pass(frame, image, 8.0f * scene.scale + drifter.x, scene.scale * 12.0f + drifter.y,
+                     k, drifter.angle, SpritePass::Shadow);
+    lap(Shadows, since);
+    draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite);
+    lap(Sprites, since);
+  }
+  if (scene.visitor) draw_sprite(frame, scene.visitor_image, *scene.visitor, scene.scale);
+  draw_sparkles(frame, scene, t);
+  lap(VisitorAndSparkles, since);
+}
+
+void BM_RenderLayer(benchmark::State& state) {
+  select_render_path(fastest_render_path());
+  const auto layer = static_cast<std::size_t>(state.range(0));
+  WarmScene warm(static_cast<std::uint32_t>(state.range(1)),
+                 static_cast<std::uint32_t>(state.range(2)));
+  for (auto _ : state) {
+    std::array<double, LayerCount> seconds{};
+    draw_timed(warm, warm.advance(), seconds);
+    benchmark::DoNotOptimize(warm.pixels.data());
+    benchmark::ClobberMemory();
+    state.SetIterationTime(seconds[layer]);
+  }
+  state.SetLabel(LAYER_NAMES[layer]);
+}
+BENCHMARK(BM_RenderLayer)
+    ->ArgsProduct({{Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles}, {1920}, {1080}})
+    ->ArgsProduct({{Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles}, {3840}, {2160}})
+    ->UseManualTime()
+    // A fixed count: the smaller layers would otherwise need thousands of whole frames
+    // to fill the minimum measuring time.
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
