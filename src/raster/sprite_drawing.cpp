@@ -176,6 +176,23 @@ RowRange rows_within(const SpriteMapping& mapping, const SampleBounds& bounds, f
   return {clamp_row(top), clamp_row(bottom + 1.0)};
 }
 
+// Frame rows a sample's texels are asked for ahead of drawing them: far enough for memory
+// to answer in time (measured on reduced pictures at 1080p and 2160p).
+constexpr double PREFETCH_ROWS = 12.0;
+
+// The texel offset between a sample and the one PREFETCH_ROWS frame rows below it:
+// going down a row moves u by sn * inv and v by cs * inv.
+std::int64_t rows_ahead(const SpriteMapping& mapping, std::uint64_t width) {
+  const double inv = mapping.inv;
+  const double du = std::round(static_cast<double>(mapping.sn) * inv * PREFETCH_ROWS);
+  const double dv = std::round(static_cast<double>(mapping.cs) * inv * PREFETCH_ROWS);
+  const double offset = dv * static_cast<double>(width) + du;
+  // Hints only, so anything unusual (a huge reduction, a NaN) simply asks for nothing new.
+  constexpr double LIMIT = 0x1p40;
+  if (!(offset > -LIMIT && offset < LIMIT)) return 0;
+  return static_cast<std::int64_t>(offset);
+}
+
 // The vector loops index the bitmap with 32-bit lanes, read the mask four bytes at a
 // time and compare rounded coordinates with the size as integers, which needs the size
 // exact as single precision.
@@ -231,13 +248,14 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
       cx, std::sin(angle), std::cos(angle), 1.0f / k, wf * 0.5f, hf * 0.5f, wf, hf};
   const auto channel_in_range = [](float value) { return value >= 0.0f && value <= 255.0f; };
   const Colour& glow = image.glow_colour;
-  const SpriteBitmap bitmap{
+  SpriteBitmap bitmap{
       image.pixels.data(),
       image.shadow_mask.data(),
       image.width,
       image.height,
       glow,
       channel_in_range(glow.red) && channel_in_range(glow.green) && channel_in_range(glow.blue)};
+  bitmap.rows_ahead = rows_ahead(mapping, image.width);
   const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
   const double inv = mapping.inv;
   const CrossingGuesses guesses{static_cast<double>(cx) - 0.5,

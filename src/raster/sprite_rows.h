@@ -40,6 +40,10 @@ struct SpriteBitmap {
   std::uint64_t width = 0;
   std::uint64_t height = 0;
   Colour glow_colour;
+  // About how many texels further on in the bitmap the samples of a frame row lie a few
+  // rows further down. Only a hint: the vector loops ask for those texels ahead of time,
+  // as the rows of a turned, reduced picture are far apart in memory.
+  std::int64_t rows_ahead = 0;
   // Every channel of the glow colour lies in [0, 255]. Then so does every rounded step
   // of blending a channel in [0, 255] toward it by a fraction of at most 1, and the
   // vector loops can leave out the clamp.

@@ -107,6 +107,13 @@ __m256i within(__m256i index, __m256i limit) {
                              _mm256_cmpgt_epi32(limit, index));
 }
 
+// Asks for the cache line holding the byte `offset` bytes on from `base`. Only a hint:
+// the address is never read, so it may lie outside the bitmap.
+void prefetch(const std::uint8_t* base, std::int64_t offset) {
+  const auto address = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset);
+  _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
+}
+
 // The texel words of the four bilinear taps of eight samples, in tap order.
 struct FourTaps {
   __m256i tap[4];
@@ -119,6 +126,13 @@ FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
   _mm256_store_si256(reinterpret_cast<__m256i*>(index), top_left);
   const std::uint8_t* texels = bitmap.pixels;
   const std::uint64_t row_bytes = bitmap.width * 4;
+  // Eight samples span one or two cache lines of each of their two bitmap rows; the same
+  // rows a little further down are asked for now.
+  for (const int lane : {0, LANES - 1}) {
+    const std::int64_t ahead = (std::int64_t{index[lane]} + bitmap.rows_ahead) * 4;
+    prefetch(texels, ahead);
+    prefetch(texels + row_bytes, ahead);
+  }
   std::int64_t top[LANES];
   std::int64_t bottom[LANES];
   for (int lane = 0; lane < LANES; ++lane) {
@@ -154,9 +168,11 @@ __m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
 
 // The mask bytes at eight offsets: plain byte loads inserted straight into a register,
 // which beats a gather of the words that hold them.
-__m128i mask_bytes(const std::uint8_t* mask, __m256i index) {
+__m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ahead) {
   alignas(32) std::int32_t offsets[LANES];
   _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
+  prefetch(mask, std::int64_t{offsets[0]} + rows_ahead);
+  prefetch(mask, std::int64_t{offsets[LANES - 1]} + rows_ahead);
   __m128i bytes = _mm_cvtsi32_si128(mask[offsets[0]]);
   bytes = _mm_insert_epi8(bytes, mask[offsets[1]], 1);
   bytes = _mm_insert_epi8(bytes, mask[offsets[2]], 2);
@@ -187,8 +203,8 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
           _mm256_mullo_epi32(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           column),
       read);
-  const __m256i m =
-      _mm256_and_si256(_mm256_cvtepu8_epi32(mask_bytes(bitmap.shadow_mask, index)), read);
+  const __m256i m = _mm256_and_si256(
+      _mm256_cvtepu8_epi32(mask_bytes(bitmap.shadow_mask, index, bitmap.rows_ahead)), read);
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
   const __m256i changed = _mm256_andnot_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), read);

@@ -113,12 +113,21 @@ __m512i pack_in_range(__m512 red, __m512 green, __m512 blue) {
                                    _mm512_cvttps_epi32(blue), 0xFE);
 }
 
+// Asks for the cache line holding the byte `offset` bytes on from `base`. Only a hint:
+// the address is never read, so it may lie outside the bitmap.
+void prefetch(const std::uint8_t* base, std::int64_t offset) {
+  const auto address = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset);
+  _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
+}
+
 // The mask bytes at sixteen offsets: plain byte loads, much cheaper than gathers here,
 // inserted straight into two registers (which beats storing them and loading the 16
 // bytes back) in two independent chains.
-__m128i mask_bytes(const std::uint8_t* mask, __m512i index) {
+__m128i mask_bytes(const std::uint8_t* mask, __m512i index, std::int64_t rows_ahead) {
   alignas(64) std::int32_t offsets[LANES];
   _mm512_store_si512(offsets, index);
+  prefetch(mask, std::int64_t{offsets[0]} + rows_ahead);
+  prefetch(mask, std::int64_t{offsets[LANES - 1]} + rows_ahead);
   __m128i low = _mm_cvtsi32_si128(mask[offsets[0]]);
   __m128i high = _mm_cvtsi32_si128(mask[offsets[8]]);
   low = _mm_insert_epi8(low, mask[offsets[1]], 1);
@@ -156,7 +165,8 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       read,
       _mm512_mullo_epi32(row_index, _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
       column);
-  const __m512i m = _mm512_maskz_cvtepu8_epi32(read, mask_bytes(bitmap.shadow_mask, index));
+  const __m512i m =
+      _mm512_maskz_cvtepu8_epi32(read, mask_bytes(bitmap.shadow_mask, index, bitmap.rows_ahead));
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
   const __mmask16 changed = _mm512_mask_test_epi32_mask(read, m, m);
@@ -207,6 +217,13 @@ FourTaps inner_taps(const SpriteBitmap& bitmap, __m512i top_left) {
   _mm512_store_si512(offsets, top_left);
   const std::uint8_t* top = bitmap.pixels;
   const std::uint8_t* bottom = top + bitmap.width * 4;
+  // Sixteen samples span two or three cache lines of each of their two bitmap rows;
+  // the same rows a little further down are asked for now.
+  for (const int lane : {0, LANES / 2, LANES - 1}) {
+    const std::int64_t ahead = (std::int64_t{offsets[lane]} + bitmap.rows_ahead) * 4;
+    prefetch(top, ahead);
+    prefetch(bottom, ahead);
+  }
   const __m512i top_low = texel_pairs(top, offsets, 0);
   const __m512i top_high = texel_pairs(top, offsets, 8);
   const __m512i bottom_low = texel_pairs(bottom, offsets, 0);
