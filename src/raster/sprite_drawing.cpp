@@ -180,6 +180,10 @@ RowRange rows_within(const SpriteMapping& mapping, const SampleBounds& bounds, f
 // to answer in time (measured on reduced pictures at 1080p and 2160p).
 constexpr double PREFETCH_ROWS = 12.0;
 
+// The frame rows below are asked for closer ahead: each step needs one cache line of them.
+constexpr std::int64_t FRAME_PREFETCH_ROWS = 4;
+constexpr std::uint64_t MAX_FRAME_WIDTH = std::uint64_t{1} << 40;
+
 // The texel offset between a sample and the one PREFETCH_ROWS frame rows below it:
 // going down a row moves u by sn * inv and v by cs * inv.
 std::int64_t rows_ahead(const SpriteMapping& mapping, std::uint64_t width) {
@@ -256,6 +260,8 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
       glow,
       channel_in_range(glow.red) && channel_in_range(glow.green) && channel_in_range(glow.blue)};
   bitmap.rows_ahead = rows_ahead(mapping, image.width);
+  const std::int64_t frame_ahead =
+      FRAME_PREFETCH_ROWS * static_cast<std::int64_t>(std::min(frame.width, MAX_FRAME_WIDTH));
   const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
   const double inv = mapping.inv;
   const CrossingGuesses guesses{static_cast<double>(cx) - 0.5,
@@ -274,6 +280,7 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
     row.pixels = frame.pixels.data() + static_cast<std::uint64_t>(y) * frame.width;
     row.dy_sn = mapping.sn * dy;
     row.dy_cs = dy * mapping.cs;
+    row.frame_ahead = frame_ahead;
     // Only the stretch of the row that can change is visited; the test at each pixel
     // stays the rule. The stretches where u and where v are within bounds are found
     // separately; the row's is where they overlap.

@@ -57,6 +57,9 @@ struct SpriteRow {
   std::int64_t last = 0;
   float dy_sn = 0.0f;
   float dy_cs = 0.0f;
+  // Words from a pixel to the one a few rows further down, which the vector loops ask
+  // for ahead of time (a hint, like SpriteBitmap::rows_ahead).
+  std::int64_t frame_ahead = 0;
 };
 
 // Shadow pass: nearest mask sample, blended toward the glow colour by (m / 255) x 0.55.

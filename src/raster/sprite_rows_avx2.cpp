@@ -186,6 +186,8 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
 
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __m256i in_row, bool whole, bool target_in_range) {
+  // The frame's rows further down, which later rows of the pass will blend into.
+  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
   const Samples samples = map_samples(mapping, row, x, in_row);
   if (_mm256_testz_si256(samples.visited, samples.visited)) return;
   // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit.
@@ -229,6 +231,8 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
 
 void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                     std::int64_t x, __m256i in_row, bool whole) {
+  // The frame's rows further down, which later rows of the pass will blend into.
+  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
   const Samples samples = map_samples(mapping, row, x, in_row);
   if (_mm256_testz_si256(samples.visited, samples.visited)) return;
   const __m256 fu = _mm256_floor_ps(samples.u);

@@ -149,6 +149,8 @@ __m128i mask_bytes(const std::uint8_t* mask, __m512i index, std::int64_t rows_ah
 
 void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
                 std::int64_t x, __mmask16 in_row, bool target_in_range) {
+  // The frame's rows further down, which later rows of the pass will blend into.
+  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
   const Samples samples = map_samples(mapping, row, x, in_row);
   if (samples.visited == 0) return;
   // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit;
@@ -262,6 +264,8 @@ struct CompositeWork {
 
 CompositeWork fetch_step(const SpriteRow& row, const SpriteMapping& mapping,
                          const SpriteBitmap& bitmap, std::int64_t x, __mmask16 in_row) {
+  // The frame's rows further down, which later rows of the pass will blend into.
+  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
   CompositeWork work;
   work.x = x;
   work.in_row = in_row;
