@@ -150,8 +150,11 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
   struct Size {
     std::uint64_t frame_width, frame_height, image_width, image_height, margin;
   };
-  const std::vector<Size> sizes = {
-      {97, 61, 23, 17, 3}, {333, 201, 40, 61, 0}, {50, 50, 2, 2, 0}, {64, 31, 9, 1, 0}};
+  const std::vector<Size> sizes = {{97, 61, 23, 17, 3},
+                                   {333, 201, 40, 61, 0},
+                                   {50, 50, 2, 2, 0},
+                                   {64, 31, 9, 1, 0},
+                                   {20, 20, 1, 1, 0}};
   // A shadow colour outside [0, 255] needs the clamp that the vector loops leave out for
   // ordinary colours.
   const std::vector<Colour> glow_colours = {{255.0f, 170.0f, 0.0f}, {300.0f, -20.0f, 127.5f}};

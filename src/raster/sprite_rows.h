@@ -70,7 +70,7 @@ void composite_row_scalar(const SpriteRow& row, const SpriteMapping& mapping,
                           const SpriteBitmap& bitmap);
 
 // The same for AVX2, called only when the processor has it, for bitmaps of fewer than
-// 2^29 pixels (and at least 4) and rows whose columns fit 31 bits.
+// 2^29 pixels, each side under 2^24, and rows whose columns fit 31 bits.
 void shade_row_avx2(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap);
 void composite_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
                         const SpriteBitmap& bitmap);
