@@ -1,29 +1,18 @@
 // The glow row loop for AVX2: eight frame pixels per step, every value computed with the
 // operations of the scalar rule in the same order (this file is built without FMA, and
-// divides for real), and only the pixels the rule changes written. It calls nothing
-// inline from other headers, so no AVX2 copy of shared code can reach processors
-// without it.
+// divides for real), and only the pixels the rule changes written. Besides its own lane
+// helpers it calls nothing inline from other headers, so no AVX2 copy of shared code can
+// reach processors without it.
 #include <immintrin.h>
 
 #include <cstdint>
 
 #include "raster/glow_rows.h"
+#include "raster/pixel_lanes_avx2.h"
 
 namespace {
 
 constexpr int LANES = 8;
-
-__m256 channel(__m256i words, int shift) {
-  return _mm256_cvtepi32_ps(
-      _mm256_and_si256(_mm256_srli_epi32(words, shift), _mm256_set1_epi32(255)));
-}
-
-// Clamps to [0, 255] as the scalar rule does (a NaN becomes 0: max returns its second
-// operand unless the first is greater), then truncates.
-__m256i clamp_truncate(__m256 value) {
-  const __m256 at_least_zero = _mm256_max_ps(value, _mm256_setzero_ps());
-  return _mm256_cvttps_epi32(_mm256_min_ps(at_least_zero, _mm256_set1_ps(255.0f)));
-}
 
 // (255 - c) * a + c, the rule's blend toward white of one channel.
 __m256 toward_white(__m256 c, __m256 a) {
@@ -55,11 +44,9 @@ void glow_step(const GlowRow& row, std::int64_t x, __m256i in_row, bool whole) {
   const __m256i old_words =
       whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels))
             : _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), in_row);
-  const __m256i red = clamp_truncate(toward_white(channel(old_words, 16), a));
-  const __m256i green = clamp_truncate(toward_white(channel(old_words, 8), a));
-  const __m256i blue = clamp_truncate(toward_white(channel(old_words, 0), a));
-  const __m256i words = _mm256_or_si256(
-      _mm256_or_si256(_mm256_slli_epi32(red, 16), _mm256_slli_epi32(green, 8)), blue);
+  const __m256i words =
+      pack(toward_white(channel(old_words, 16), a), toward_white(channel(old_words, 8), a),
+           toward_white(channel(old_words, 0), a));
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), changed, words);
 }
 

@@ -1,8 +1,8 @@
-// The glow row loop for AVX-512: sixteen frame pixels per step, every value computed
-// with the operations of the scalar rule in the same order (this file is built without
-// FMA, and divides for real), and only the pixels the rule changes written. It calls
-// nothing inline from other headers, so no AVX-512 copy of shared code can reach
-// processors without it.
+// The glow row loop for AVX-512: sixteen frame pixels per step, every value computed with
+// the operations of the scalar rule in the same order (this file is built without FMA,
+// and divides for real), and only the pixels the rule changes written. Besides its own
+// lane helpers it calls nothing inline from other headers, so no AVX-512 copy of shared
+// code can reach processors without it.
 
 // GCC 12's AVX-512 intrinsics fill their unused operands from deliberately undefined
 // registers, which its own uninitialised-use warnings then report.
@@ -13,23 +13,12 @@
 #include <cstdint>
 
 #include "raster/glow_rows.h"
+#include "raster/pixel_lanes_avx512.h"
 
 namespace {
 
 constexpr int LANES = 16;
 constexpr __mmask16 ALL_LANES = 0xFFFF;
-
-__m512 channel(__m512i words, int shift) {
-  return _mm512_cvtepi32_ps(
-      _mm512_and_si512(_mm512_srli_epi32(words, shift), _mm512_set1_epi32(255)));
-}
-
-// Clamps to [0, 255] as the scalar rule does (a NaN becomes 0: max returns its second
-// operand unless the first is greater), then truncates.
-__m512i clamp_truncate(__m512 value) {
-  const __m512 at_least_zero = _mm512_max_ps(value, _mm512_setzero_ps());
-  return _mm512_cvttps_epi32(_mm512_min_ps(at_least_zero, _mm512_set1_ps(255.0f)));
-}
 
 // (255 - c) * a + c, the rule's blend toward white of one channel.
 __m512 toward_white(__m512 c, __m512 a) {
@@ -60,12 +49,9 @@ void glow_step(const GlowRow& row, std::int64_t x, __mmask16 in_row) {
   std::uint32_t* pixels = row.pixels + x;
   const __m512i old_words =
       in_row == ALL_LANES ? _mm512_loadu_si512(pixels) : _mm512_maskz_loadu_epi32(in_row, pixels);
-  const __m512i red = clamp_truncate(toward_white(channel(old_words, 16), a));
-  const __m512i green = clamp_truncate(toward_white(channel(old_words, 8), a));
-  const __m512i blue = clamp_truncate(toward_white(channel(old_words, 0), a));
-  // 0xFE: the OR of all three operands.
-  const __m512i words = _mm512_ternarylogic_epi32(_mm512_slli_epi32(red, 16),
-                                                  _mm512_slli_epi32(green, 8), blue, 0xFE);
+  const __m512i words =
+      pack(toward_white(channel(old_words, 16), a), toward_white(channel(old_words, 8), a),
+           toward_white(channel(old_words, 0), a));
   _mm512_mask_storeu_epi32(pixels, changed, words);
 }
 

@@ -1,11 +1,12 @@
-// The sky refresh row for AVX2: eight cells per step with the scalar rule's operations
-// in its order (square roots and divisions are exact in both), the gradient stop chosen
-// per lane by comparisons. It calls nothing inline from other headers, so no AVX2 copy
-// of shared code can reach processors without it.
+// The sky refresh row for AVX2: eight cells per step with the scalar rule's operations in
+// its order (square roots and divisions are exact in both), the gradient stop chosen per
+// lane by comparisons. Besides its own lane helpers it calls nothing inline from other
+// headers, so no AVX2 copy of shared code can reach processors without it.
 #include <immintrin.h>
 
 #include <cstdint>
 
+#include "raster/pixel_lanes_avx2.h"
 #include "raster/sky_rows.h"
 
 namespace {
@@ -21,11 +22,6 @@ __m256 at_most_one(__m256 value) {
 // 1 < the result, so a NaN stays NaN as it does in the scalar version.
 __m256 clamp_unit(__m256 value) {
   return _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_setzero_ps(), value));
-}
-
-__m256i clamp_truncate(__m256 value) {
-  const __m256 at_least_zero = _mm256_max_ps(value, _mm256_setzero_ps());
-  return _mm256_cvttps_epi32(_mm256_min_ps(at_least_zero, _mm256_set1_ps(255.0f)));
 }
 
 // One gradient segment: the lower stop's position and colour, the span between the
@@ -96,10 +92,8 @@ void refresh_sky_row_avx2(const SkyRow& row) {
                                     _mm256_mul_ps(q, q)),
                       _mm256_set1_ps(-0.22f)),
         one);
-    const __m256i words = _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi32(clamp_truncate(_mm256_mul_ps(red, shade)), 16),
-                        _mm256_slli_epi32(clamp_truncate(_mm256_mul_ps(green, shade)), 8)),
-        clamp_truncate(_mm256_mul_ps(blue, shade)));
+    const __m256i words =
+        pack(_mm256_mul_ps(red, shade), _mm256_mul_ps(green, shade), _mm256_mul_ps(blue, shade));
     const std::uint64_t left = row.count - k;
     if (left >= LANES) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.cells + k), words);

@@ -1,13 +1,15 @@
 // The sprite row loops for AVX2: eight frame pixels per step, every value computed with
 // the operations of the scalar rule in the same order (this file is built without FMA),
 // mask bytes and texels fetched by plain loads (gathers only at the bitmap's edges), and
-// only the pixels the rule changes written. It calls nothing inline from other headers,
-// so no AVX2 copy of shared code can reach processors without it.
+// only the pixels the rule changes written. Besides its own lane helpers it calls nothing
+// inline from other headers, so no AVX2 copy of shared code can reach processors without
+// it.
 #include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
 
+#include "raster/pixel_lanes_avx2.h"
 #include "raster/sprite_rows.h"
 
 namespace {
@@ -61,24 +63,6 @@ __m256i rounded_index(__m256 value) {
   const __m256 sign = _mm256_and_ps(value, _mm256_set1_ps(-0.0f));
   const __m256 offset = _mm256_or_ps(sign, _mm256_set1_ps(0x1.fffffep-2f));
   return _mm256_cvttps_epi32(_mm256_add_ps(value, offset));
-}
-
-__m256 channel(__m256i words, int shift) {
-  return _mm256_cvtepi32_ps(
-      _mm256_and_si256(_mm256_srli_epi32(words, shift), _mm256_set1_epi32(255)));
-}
-
-// Clamps to [0, 255] as the scalar rule does (a NaN becomes 0: max returns its second
-// operand unless the first is greater), then truncates.
-__m256i clamp_truncate(__m256 value) {
-  const __m256 at_least_zero = _mm256_max_ps(value, _mm256_setzero_ps());
-  return _mm256_cvttps_epi32(_mm256_min_ps(at_least_zero, _mm256_set1_ps(255.0f)));
-}
-
-__m256i pack(__m256 red, __m256 green, __m256 blue) {
-  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(clamp_truncate(red), 16),
-                                         _mm256_slli_epi32(clamp_truncate(green), 8)),
-                         clamp_truncate(blue));
 }
 
 // Packs channels already known to lie in [0, 255], which truncate as the rule's clamp

@@ -1,8 +1,8 @@
 // The sprite row loops for AVX-512: sixteen frame pixels per step, every value computed
 // with the operations of the scalar rule in the same order (this file is built without
 // FMA), lanes chosen by mask registers, and only the pixels the rule changes written.
-// It calls nothing inline from other headers, so no AVX-512 copy of shared code can
-// reach processors without it.
+// Besides its own lane helpers it calls nothing inline from other headers, so no AVX-512
+// copy of shared code can reach processors without it.
 
 // GCC 12's AVX-512 intrinsics fill their unused operands from deliberately undefined
 // registers, which its own uninitialised-use warnings then report.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "raster/pixel_lanes_avx512.h"
 #include "raster/sprite_rows.h"
 
 namespace {
@@ -71,20 +72,6 @@ __m512i byte_select(std::int32_t byte) {
   };
   const __m128i block = _mm_setr_epi32(word(0), word(1), word(2), word(3));
   return _mm512_broadcast_i32x4(block);
-}
-
-// Clamps to [0, 255] as the scalar rule does (a NaN becomes 0: max returns its second
-// operand unless the first is greater), then truncates.
-__m512i clamp_truncate(__m512 value) {
-  const __m512 at_least_zero = _mm512_max_ps(value, _mm512_setzero_ps());
-  return _mm512_cvttps_epi32(_mm512_min_ps(at_least_zero, _mm512_set1_ps(255.0f)));
-}
-
-__m512i pack(__m512 red, __m512 green, __m512 blue) {
-  // 0xFE: the OR of all three operands.
-  return _mm512_ternarylogic_epi32(_mm512_slli_epi32(clamp_truncate(red), 16),
-                                   _mm512_slli_epi32(clamp_truncate(green), 8),
-                                   clamp_truncate(blue), 0xFE);
 }
 
 // The row's words under the lanes; a whole step is one plain load, which is cheaper
