@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame_clock.h"
 #include "raster/glows.h"
 #include "raster/pixel_box.h"
-#include "raster/render_frame.h"
 #include "raster/render_path.h"
 #include "raster/sprite_drawing.h"
 #include "raster/sprite_occupancy.h"
@@ -44,15 +42,7 @@ std::vector<std::uint32_t> rendered_frames(RenderPath path, std::uint32_t width,
                                            std::uint32_t height, std::uint32_t clock_bits,
                                            std::uint64_t frames) {
   select_render_path(path);
-  Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  const FrameBuffer frame{pixels, width, height};
-  for (std::uint64_t index = 0; index < frames; ++index) {
-    const FrameTime time = ideal_frame_time(index);
-    scene.advance(time.t, time.dt);
-    render_frame(frame, scene, time.t);
-  }
-  return pixels;
+  return rendered_run(width, height, clock_bits, frames);
 }
 
 TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {

@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame_clock.h"
-#include "raster/render_frame.h"
 #include "raster/render_path.h"
-#include "scene/scene.h"
+#include "render_test_frame.h"
 
 namespace {
 
@@ -27,15 +25,7 @@ std::uint64_t fnv1a_64(const std::vector<std::uint32_t>& words) {
 
 std::uint64_t frame_hash(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits,
                          std::uint64_t frames) {
-  Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  const FrameBuffer frame{pixels, width, height};
-  for (std::uint64_t index = 0; index < frames; ++index) {
-    const FrameTime time = ideal_frame_time(index);
-    scene.advance(time.t, time.dt);
-    render_frame(frame, scene, time.t);
-  }
-  return fnv1a_64(pixels);
+  return fnv1a_64(rendered_run(width, height, clock_bits, frames));
 }
 
 struct FrameCase {

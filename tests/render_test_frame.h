@@ -1,11 +1,13 @@
-// A frame with its own pixel memory for the renderer tests, and a scene of a given
-// size with nothing in it but what a test fills in.
+// A frame with its own pixel memory for the renderer tests, a scene of a given size with
+// nothing in it but what a test fills in, and whole runs of rendered frames.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "app/frame_clock.h"
 #include "raster/frame_buffer.h"
+#include "raster/render_frame.h"
 #include "scene/scene.h"
 
 struct TestFrame {
@@ -34,4 +36,19 @@ inline Scene empty_scene(std::uint64_t width, std::uint64_t height, float scale)
   for (Star& star : scene.stars) star.x = -1e6f;
   for (Sparkle& sparkle : scene.sparkles) sparkle.x = -1e6f;
   return scene;
+}
+
+// The pixels of the last of `frames` frames drawn on the ideal clock from the scene that
+// the clock bits seed, at the given size, on the render path now selected.
+inline std::vector<std::uint32_t> rendered_run(std::uint32_t width, std::uint32_t height,
+                                               std::uint32_t clock_bits, std::uint64_t frames) {
+  Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const FrameBuffer frame{pixels, width, height};
+  for (std::uint64_t index = 0; index < frames; ++index) {
+    const FrameTime time = ideal_frame_time(index);
+    scene.advance(time.t, time.dt);
+    render_frame(frame, scene, time.t);
+  }
+  return pixels;
 }
