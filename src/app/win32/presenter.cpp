@@ -13,6 +13,16 @@ bool Win32Shell::create_presenter() {
   return memory_dc_ != nullptr;
 }
 
+// Puts the context's own bitmap back and deletes the surface's DIB section, if any.
+void Win32Shell::release_surface() {
+  if (bitmap_ == nullptr) return;
+  SelectObject(memory_dc_, memory_dc_original_bitmap_);
+  DeleteObject(bitmap_);
+  bitmap_ = nullptr;
+  pixels_ = nullptr;
+  surface_size_ = {};
+}
+
 bool Win32Shell::resize_surface(ClientSize size) {
   constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
   if (memory_dc_ == nullptr) return false;
@@ -21,13 +31,7 @@ bool Win32Shell::resize_surface(ClientSize size) {
   }
   if (bitmap_ != nullptr && size == surface_size_) return true;
 
-  if (bitmap_ != nullptr) {
-    SelectObject(memory_dc_, memory_dc_original_bitmap_);
-    DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-    pixels_ = nullptr;
-    surface_size_ = {};
-  }
+  release_surface();
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -74,13 +78,7 @@ void Win32Shell::present() {
 }
 
 void Win32Shell::release_presenter() {
-  if (bitmap_ != nullptr) {
-    SelectObject(memory_dc_, memory_dc_original_bitmap_);
-    DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-    pixels_ = nullptr;
-    surface_size_ = {};
-  }
+  release_surface();
   if (memory_dc_ != nullptr) {
     DeleteDC(memory_dc_);
     memory_dc_ = nullptr;

@@ -41,6 +41,7 @@ class Win32Shell final : public Shell {
   void deliver(const Event& event);
   void pump_messages();
   void sleep_until_deadline();
+  void release_surface();
 
   HINSTANCE instance_;
   ATOM window_class_ = 0;
