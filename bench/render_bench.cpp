@@ -3,8 +3,8 @@
 // that is the rule.
 #include <benchmark/benchmark.h>
 
+#include "base/instruction_set.h"
 #include "raster/render_frame.h"
-#include "raster/render_path.h"
 #include "warm_scene.h"
 
 namespace {
@@ -20,15 +20,15 @@ void render_frames(benchmark::State& state) {
   }
 }
 void BM_RenderFrame(benchmark::State& state) {
-  select_render_path(fastest_render_path());
+  select_instruction_set(fastest_instruction_set());
   render_frames(state);
 }
 BENCHMARK(BM_RenderFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameScalar(benchmark::State& state) {
-  select_render_path(RenderPath::Scalar);
+  select_instruction_set(InstructionSet::Scalar);
   render_frames(state);
-  select_render_path(fastest_render_path());
+  select_instruction_set(fastest_instruction_set());
 }
 BENCHMARK(BM_RenderFrameScalar)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "base/instruction_set.h"
 #include "raster/glows.h"
-#include "raster/render_path.h"
 #include "raster/sky.h"
 #include "raster/sparkles.h"
 #include "raster/sprite_drawing.h"
@@ -56,7 +56,7 @@ void draw_timed(WarmScene& warm, float t, std::array<double, LayerCount>& second
 }
 
 void BM_RenderLayer(benchmark::State& state) {
-  select_render_path(fastest_render_path());
+  select_instruction_set(fastest_instruction_set());
   const auto layer = static_cast<std::size_t>(state.range(0));
   WarmScene warm(static_cast<std::uint32_t>(state.range(1)),
                  static_cast<std::uint32_t>(state.range(2)));

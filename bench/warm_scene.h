@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame_clock.h"
+#include "app/ideal_run.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
 #include "scene/scene.h"
@@ -22,19 +22,16 @@ struct WarmScene {
         pixels(static_cast<std::size_t>(width) * height),
         frame{pixels, width, height} {
     constexpr std::uint64_t WARM_UP_FRAMES = 3400;
-    for (; next_frame < WARM_UP_FRAMES; ++next_frame) {
-      const FrameTime time = ideal_frame_time(next_frame);
-      scene.advance(time.t, time.dt);
-      // Only the last few frames need drawing to bring the sky's stamp and cells to
-      // where a real run would have them.
-      if (next_frame + 15 >= WARM_UP_FRAMES) render_frame(frame, scene, time.t);
-    }
+    // Only the last few frames need drawing to bring the sky's stamp and cells to where
+    // a real run would have them.
+    run_ideal_frames(scene, frame, {0, WARM_UP_FRAMES, WARM_UP_FRAMES - 15});
+    next_frame = WARM_UP_FRAMES;
   }
 
   // Moves the scene on by one frame and gives that frame's time.
   float advance() {
-    const FrameTime time = ideal_frame_time(next_frame++);
-    scene.advance(time.t, time.dt);
-    return time.t;
+    const float t = run_ideal_frames(scene, frame, {next_frame, next_frame + 1, next_frame + 1});
+    ++next_frame;
+    return t;
   }
 };

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/frame_clock.h"
 #include "fake_shell.h"
+#include "scene/frame_clock.h"
 #include "scene/xorshift32.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The silhouette blur: clipped windows, truncated means, and running sums that agree
 // with summing every window afresh.
-#include "raster/box_blur.h"
+#include "sprites/box_blur.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "sprites/processor_features.h"
+#include "base/instruction_set.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(BoxPass, GivesTheSameBytesWithAndWithoutAvx2) {
   std::vector<std::pair<const char*, Pass>> variants = {
       {"portable horizontal", box_pass_horizontal_portable},
       {"portable vertical", box_pass_vertical_portable}};
-  if (processor_has_avx2()) {
+  if (instruction_set_runs(InstructionSet::Avx2)) {
     variants.emplace_back(
         "avx2 horizontal", [](auto source, auto target, auto width, auto height, auto radius) {
           box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);

@@ -1,5 +1,5 @@
 // The frame clock's duration conversion and the ideal 60 Hz clock of the tools.
-#include "app/frame_clock.h"
+#include "scene/frame_clock.h"
 
 #include <gtest/gtest.h>
 

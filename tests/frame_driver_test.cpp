@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/frame_clock.h"
 #include "fake_shell.h"
 #include "raster/render_frame.h"
+#include "scene/frame_clock.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "app/frame_clock.h"
-#include "raster/render_frame.h"
-#include "raster/render_path.h"
+#include "app/ideal_run.h"
+#include "base/instruction_set.h"
 #include "scene/scene.h"
 
 namespace {
@@ -48,28 +47,24 @@ void operator delete[](void* memory, std::size_t) noexcept {
 namespace {
 
 // Allocations made while frames first to last of the ideal clock are advanced and drawn.
-std::uint64_t allocations_while_drawing(RenderPath path, std::uint32_t width, std::uint32_t height,
-                                        std::uint64_t frames) {
-  select_render_path(path);
+std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width,
+                                        std::uint32_t height, std::uint64_t frames) {
+  select_instruction_set(path);
   Scene scene = Scene::build_with_clock_bits(width, height, 6);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
   const std::uint64_t before = allocations.load();
-  for (std::uint64_t index = 0; index < frames; ++index) {
-    const FrameTime time = ideal_frame_time(index);
-    scene.advance(time.t, time.dt);
-    render_frame(frame, scene, time.t);
-  }
+  run_ideal_frames(scene, frame, {0, frames, 0});
   return allocations.load() - before;
 }
 
 TEST(RenderAllocation, FramesAllocateNothingOnEveryPath) {
   // Two thousand frames at 160 x 90 take the visitor in and across the screen.
-  for (const RenderPath path : {RenderPath::Scalar, fastest_render_path()}) {
+  for (const InstructionSet path : {InstructionSet::Scalar, fastest_instruction_set()}) {
     EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000), 0u);
     EXPECT_EQ(allocations_while_drawing(path, 640, 360, 30), 0u);
   }
-  select_render_path(fastest_render_path());
+  select_instruction_set(fastest_instruction_set());
 }
 
 TEST(RenderAllocation, TheCounterSeesAllocations) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 #include "raster/glows.h"
 #include "raster/sparkles.h"
 #include "raster/stars.h"

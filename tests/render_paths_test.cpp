@@ -8,44 +8,46 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/instruction_set.h"
 #include "raster/glows.h"
 #include "raster/pixel_box.h"
-#include "raster/render_path.h"
 #include "raster/sprite_drawing.h"
-#include "raster/sprite_occupancy.h"
 #include "raster/sprite_rows.h"
 #include "render_test_frame.h"
 #include "scene/scene.h"
 #include "scene/xorshift32.h"
+#include "sprites/sprite_occupancy.h"
 
 namespace {
 
 // Restores the fastest path when a test ends, whatever it selected.
 struct PathGuard {
-  ~PathGuard() { select_render_path(fastest_render_path()); }
+  ~PathGuard() { select_instruction_set(fastest_instruction_set()); }
 };
 
 // The vector paths this processor can run, each to be compared with the scalar rule.
-std::vector<RenderPath> vector_paths() {
-  std::vector<RenderPath> paths;
-  for (const RenderPath path : {RenderPath::Avx2, RenderPath::Avx512}) {
-    if (render_path_runs(path)) paths.push_back(path);
+std::vector<InstructionSet> vector_paths() {
+  std::vector<InstructionSet> paths;
+  for (const InstructionSet path : {InstructionSet::Avx2, InstructionSet::Avx512}) {
+    if (instruction_set_runs(path)) paths.push_back(path);
   }
   return paths;
 }
 
-const char* path_name(RenderPath path) {
-  return path == RenderPath::Avx512 ? "AVX-512" : path == RenderPath::Avx2 ? "AVX2" : "scalar";
+const char* path_name(InstructionSet path) {
+  return path == InstructionSet::Avx512 ? "AVX-512"
+         : path == InstructionSet::Avx2 ? "AVX2"
+                                        : "scalar";
 }
 
-std::vector<std::uint32_t> rendered_frames(RenderPath path, std::uint32_t width,
+std::vector<std::uint32_t> rendered_frames(InstructionSet path, std::uint32_t width,
                                            std::uint32_t height, std::uint32_t clock_bits,
                                            std::uint64_t frames) {
-  select_render_path(path);
+  select_instruction_set(path);
   return rendered_run(width, height, clock_bits, frames);
 }
 
-TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
+TEST(InstructionSets, WholeFramesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   struct Case {
@@ -59,8 +61,8 @@ TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
   };
   for (const Case& c : cases) {
     const std::vector<std::uint32_t> rule =
-        rendered_frames(RenderPath::Scalar, c.width, c.height, c.clock_bits, c.frames);
-    for (const RenderPath path : vector_paths()) {
+        rendered_frames(InstructionSet::Scalar, c.width, c.height, c.clock_bits, c.frames);
+    for (const InstructionSet path : vector_paths()) {
       EXPECT_EQ(rule, rendered_frames(path, c.width, c.height, c.clock_bits, c.frames))
           << path_name(path) << ", " << c.width << "x" << c.height << " after " << c.frames
           << " frames";
@@ -122,18 +124,18 @@ std::vector<PassCase> pass_cases(std::uint64_t frame_width, std::uint64_t frame_
   };
 }
 
-std::vector<std::uint32_t> drawn_pass(RenderPath path, const SpriteImage& image,
+std::vector<std::uint32_t> drawn_pass(InstructionSet path, const SpriteImage& image,
                                       const std::vector<std::uint32_t>& background,
                                       std::uint64_t width, std::uint64_t height, const PassCase& c,
                                       SpritePass pass) {
-  select_render_path(path);
+  select_instruction_set(path);
   TestFrame frame(width, height, 0);
   frame.pixels = background;
   draw_sprite_pass(frame.view(), image, c.cx, c.cy, c.k, c.angle, pass);
   return frame.pixels;
 }
 
-TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
+TEST(InstructionSets, SpritePassesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   XorShift32 rng{0x9E3779B9u};
@@ -157,9 +159,10 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
         random_words(rng, size.frame_width * size.frame_height);
     for (const PassCase& c : pass_cases(size.frame_width, size.frame_height)) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
-        const std::vector<std::uint32_t> rule = drawn_pass(
-            RenderPath::Scalar, image, background, size.frame_width, size.frame_height, c, pass);
-        for (const RenderPath path : vector_paths()) {
+        const std::vector<std::uint32_t> rule =
+            drawn_pass(InstructionSet::Scalar, image, background, size.frame_width,
+                       size.frame_height, c, pass);
+        for (const InstructionSet path : vector_paths()) {
           EXPECT_EQ(rule, drawn_pass(path, image, background, size.frame_width, size.frame_height,
                                      c, pass))
               << path_name(path) << ", " << size.image_width << "x" << size.image_height
@@ -175,7 +178,7 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
 // The shadow takes its mask byte at the nearest texel, halves away from zero. A sample
 // one unit in the last place below a half (0.5 - 2^-25) must still round down, which a
 // vector shortcut that adds a half before truncating gets wrong.
-TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
+TEST(InstructionSets, ShadowSamplesJustBelowAHalfRoundDown) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   SpriteImage image;
@@ -190,24 +193,24 @@ TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
   const PassCase c{0.5f + 0x1p-24f, 2.0f, 2.0f, 0.0f};
   const std::vector<std::uint32_t> background(8 * 8, 0x00102030u);
   const std::vector<std::uint32_t> rule =
-      drawn_pass(RenderPath::Scalar, image, background, 8, 8, c, SpritePass::Shadow);
+      drawn_pass(InstructionSet::Scalar, image, background, 8, 8, c, SpritePass::Shadow);
   ASSERT_NE(rule[2 * 8], background[2 * 8]) << "the sample rounds to column 0 and is shaded";
-  for (const RenderPath path : vector_paths()) {
+  for (const InstructionSet path : vector_paths()) {
     EXPECT_EQ(rule, drawn_pass(path, image, background, 8, 8, c, SpritePass::Shadow))
         << path_name(path);
   }
 }
 
-std::vector<std::uint32_t> drawn_glows(RenderPath path, const Scene& scene,
+std::vector<std::uint32_t> drawn_glows(InstructionSet path, const Scene& scene,
                                        const std::vector<std::uint32_t>& background, float t) {
-  select_render_path(path);
+  select_instruction_set(path);
   TestFrame frame(scene.width, scene.height, 0);
   frame.pixels = background;
   draw_glows(frame.view(), scene, t);
   return frame.pixels;
 }
 
-TEST(RenderPaths, GlowsAreTheSameOnEveryPath) {
+TEST(InstructionSets, GlowsAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   XorShift32 rng{0x5EEDu};
@@ -225,8 +228,8 @@ TEST(RenderPaths, GlowsAreTheSameOnEveryPath) {
       for (int draw = 0; draw < 4; ++draw) {
         const float t = static_cast<float>(rng.next_u32() % 1000000u) * 0.0137f;
         const std::vector<std::uint32_t> rule =
-            drawn_glows(RenderPath::Scalar, scene, background, t);
-        for (const RenderPath path : vector_paths()) {
+            drawn_glows(InstructionSet::Scalar, scene, background, t);
+        for (const InstructionSet path : vector_paths()) {
           EXPECT_EQ(rule, drawn_glows(path, scene, background, t))
               << path_name(path) << ", " << size.width << "x" << size.height << ", scale " << scale
               << ", t " << t;
@@ -298,8 +301,8 @@ std::vector<std::uint32_t> drawn_by_rule(const SpriteImage& image,
 TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
   const PathGuard guard;
   XorShift32 rng{0xB0B0CAFEu};
-  std::vector<RenderPath> paths = vector_paths();
-  paths.push_back(RenderPath::Scalar);
+  std::vector<InstructionSet> paths = vector_paths();
+  paths.push_back(InstructionSet::Scalar);
   struct Size {
     std::uint64_t frame_width, frame_height, image_width, image_height, margin;
   };
@@ -313,7 +316,7 @@ TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
         const std::vector<std::uint32_t> rule =
             drawn_by_rule(image, background, size.frame_width, size.frame_height, c, pass);
-        for (const RenderPath path : paths) {
+        for (const InstructionSet path : paths) {
           EXPECT_EQ(rule, drawn_pass(path, image, background, size.frame_width, size.frame_height,
                                      c, pass))
               << path_name(path) << ", " << size.image_width << "x" << size.image_height
@@ -333,9 +336,9 @@ TEST(SpriteOccupancy, PassingByTheEmptyMarginsChangesNoPixel) {
   compute_sprite_occupancy(trimmed);
   ASSERT_EQ(trimmed.alpha_extent.first_column, 6u);
   const std::vector<std::uint32_t> background = random_words(rng, 120 * 80);
-  std::vector<RenderPath> paths = vector_paths();
-  paths.push_back(RenderPath::Scalar);
-  for (const RenderPath path : paths) {
+  std::vector<InstructionSet> paths = vector_paths();
+  paths.push_back(InstructionSet::Scalar);
+  for (const InstructionSet path : paths) {
     for (const PassCase& c : pass_cases(120, 80)) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
         EXPECT_EQ(drawn_pass(path, whole, background, 120, 80, c, pass),

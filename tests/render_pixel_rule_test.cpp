@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 #include "raster/pixel_box.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/render_path.h"
+#include "base/instruction_set.h"
 #include "render_test_frame.h"
 
 namespace {
@@ -55,9 +55,9 @@ TEST(RenderRegression, FramesKeepTheirRecordedHashes) {
 
 // The scalar loops are the rule the faster ones are held to; they must keep the hashes too.
 TEST(RenderRegression, FramesKeepTheirRecordedHashesOnTheScalarPath) {
-  select_render_path(RenderPath::Scalar);
+  select_instruction_set(InstructionSet::Scalar);
   expect_recorded_hashes();
-  select_render_path(fastest_render_path());
+  select_instruction_set(fastest_instruction_set());
 }
 
 }  // namespace

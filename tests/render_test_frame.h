@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame_clock.h"
+#include "app/ideal_run.h"
 #include "raster/frame_buffer.h"
-#include "raster/render_frame.h"
 #include "scene/scene.h"
 
 struct TestFrame {
@@ -45,10 +44,6 @@ inline std::vector<std::uint32_t> rendered_run(std::uint32_t width, std::uint32_
   Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
-  for (std::uint64_t index = 0; index < frames; ++index) {
-    const FrameTime time = ideal_frame_time(index);
-    scene.advance(time.t, time.dt);
-    render_frame(frame, scene, time.t);
-  }
+  run_ideal_frames(scene, frame, {0, frames, 0});
   return pixels;
 }

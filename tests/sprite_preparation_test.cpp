@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/instruction_set.h"
 #include "common/png_file.h"
 #include "sprites/decode_png.h"
 #include "sprites/premultiply.h"
@@ -299,7 +300,7 @@ TEST(PrepareSprite, GivesTheSameResultWithFreshAndReusedScratch) {
 }
 
 TEST(WeightedSums, GiveTheSameBitsWithAndWithoutAvx2) {
-  if (!processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!instruction_set_runs(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
   std::mt19937 generator(17);
   const auto random_weight = [&] { return static_cast<float>(generator() % 100000) / 77777.0f; };
   // Sample counts around the 32- and 8-sample steps of the vectorised loop.
@@ -338,7 +339,7 @@ TEST(RoundChannels, ClampAndRoundHalvesAwayFromZeroWithAndWithoutAvx2) {
   Bytes portable(sums.size());
   round_channels_portable(sums.data(), sums.size(), portable.data());
   EXPECT_EQ(portable, expected);
-  if (!processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!instruction_set_runs(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
   Bytes avx2(sums.size());
   round_channels_avx2(sums.data(), sums.size(), avx2.data());
   EXPECT_EQ(avx2, expected);
@@ -365,7 +366,7 @@ TEST(PremultiplyRow, TruncatesEveryColourAndAlphaPairWithAndWithoutAvx2) {
   premultiply_row_portable(straight.data(), pixels, premultiplied.data(), alpha.data());
   EXPECT_EQ(premultiplied, expected);
   EXPECT_EQ(alpha, expected_alpha);
-  if (!processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!instruction_set_runs(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
   premultiply_row_avx2(straight.data(), pixels, premultiplied.data(), alpha.data());
   EXPECT_EQ(premultiplied, expected);
   EXPECT_EQ(alpha, expected_alpha);

@@ -19,7 +19,8 @@ struct AppState {
   std::optional<std::int64_t> last_frame;
   std::optional<std::int64_t> next_frame;
   // The backend owns the window, presenter context and surface; these say whether
-  // they exist (they are created and released together).
+  // they exist. open_window sets all three or none and release_app_state clears all
+  // three, so `window` alone answers for the others.
   bool window = false;
   bool presenter_context = false;
   bool surface = false;
@@ -34,5 +35,6 @@ void open_window(AppState& state, Shell& shell, MonotonicClock& clock);
 void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock);
 void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock);
 void advance_deadline(AppState& state, MonotonicClock& clock);
-// Releases in the order window, presenter, surface, scene (see Shell).
+// Releases the presenter (its context and surface) before the window it draws into, then
+// the scene (see Shell).
 void release_app_state(AppState& state, Shell& shell);

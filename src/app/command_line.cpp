@@ -15,7 +15,7 @@ bool is_white_space(char32_t c) {
          c == 0x3000;
 }
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 // One argument after the program path, starting at a non-separator.
 std::u16string split_argument(std::u16string_view line, std::size_t& i) {
@@ -84,7 +84,7 @@ std::u32string decode_utf16(std::u16string_view text) {
       decoded.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      decoded.push_back(kReplacement);
+      decoded.push_back(REPLACEMENT_CHARACTER);
     } else {
       decoded.push_back(unit);
     }
@@ -120,7 +120,7 @@ std::u32string decode_utf8(std::string_view text) {
       decoded.push_back(value);
       i += length;
     } else {
-      decoded.push_back(kReplacement);
+      decoded.push_back(REPLACEMENT_CHARACTER);
       ++i;
     }
   }

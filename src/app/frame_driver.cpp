@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "app/app_state.h"
-#include "app/frame_clock.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
+#include "scene/frame_clock.h"
 
 void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
@@ -38,7 +38,6 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     state.scene.reset();
     state.scene = Scene::build(size.width, size.height, state.sprite_scratch);
   }
-  if (!state.surface) return;
   if (!shell.resize_surface(size)) return;
 
   const std::int64_t now_ns = clock.now_ns();

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 #include "raster/pixel_box.h"
 
 void glow_row_scalar(const GlowRow& row) {

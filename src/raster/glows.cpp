@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "base/instruction_set.h"
 #include "raster/glow_rows.h"
 #include "raster/pixel_box.h"
-#include "raster/render_path.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ using GlowRowLoop = void (*)(const GlowRow&);
 
 GlowRowLoop glow_row_loop(std::uint64_t frame_width) {
   if (frame_width >= MAX_VECTOR_COLUMNS) return glow_row_scalar;
-  switch (active_render_path()) {
-    case RenderPath::Avx512:
+  switch (active_instruction_set()) {
+    case InstructionSet::Avx512:
       return glow_row_avx512;
-    case RenderPath::Avx2:
+    case InstructionSet::Avx2:
       return glow_row_avx2;
-    case RenderPath::Scalar:
+    case InstructionSet::Scalar:
       break;
   }
   return glow_row_scalar;

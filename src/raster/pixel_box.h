@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 #include "raster/frame_buffer.h"
 
 // Columns [x0, x1) and rows [y0, y1).

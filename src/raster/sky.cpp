@@ -2,27 +2,15 @@
 #include "raster/sky.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
-#include "raster/blend.h"
-#include "raster/render_path.h"
+#include "base/blend.h"
+#include "base/instruction_set.h"
 #include "raster/sky_rows.h"
+#include "raster/sky_stops.h"
 
 namespace {
-
-struct SkyStop {
-  float position = 0.0f;
-  Colour colour;
-};
-
-constexpr std::array<SkyStop, 4> SKY_STOPS{{
-    {0.0f, {255.0f, 179.0f, 217.0f}},
-    {0.4f, {232.0f, 179.0f, 240.0f}},
-    {0.75f, {179.0f, 223.0f, 255.0f}},
-    {1.0f, {140.0f, 200.0f, 252.0f}},
-}};
 
 // Each layer cell stands for a 4 x 4 block of frame pixels.
 constexpr std::uint64_t CELL_SIZE_PX = 4;
@@ -38,7 +26,7 @@ float cell_centre(std::uint64_t cell) {
 }  // namespace
 
 Colour sky_colour(float s) {
-  for (std::size_t i = 1; i < SKY_STOPS.size(); ++i) {
+  for (std::size_t i = 1; i < SKY_STOP_COUNT; ++i) {
     const SkyStop& lower = SKY_STOPS[i - 1];
     const SkyStop& upper = SKY_STOPS[i];
     if (upper.position >= s) {
@@ -48,7 +36,7 @@ Colour sky_colour(float s) {
               (upper.colour.blue - lower.colour.blue) * f + lower.colour.blue};
     }
   }
-  return SKY_STOPS.back().colour;
+  return SKY_STOPS[SKY_STOP_COUNT - 1].colour;
 }
 
 void refresh_sky(Scene& scene, float t) {
@@ -63,7 +51,7 @@ void refresh_sky(Scene& scene, float t) {
   const float middle_y = hf * 0.5f;
   constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;
   const bool vector_rows =
-      active_render_path() != RenderPath::Scalar && scene.sky_width < MAX_VECTOR_CELLS;
+      active_instruction_set() != InstructionSet::Scalar && scene.sky_width < MAX_VECTOR_CELLS;
   for (std::uint64_t j = 0; j < scene.sky_height; ++j) {
     const float py = cell_centre(j);
     const float gradient_dy = py - centre_y;

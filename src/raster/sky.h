@@ -2,7 +2,7 @@
 // at quarter resolution into the scene's sky layer and enlarged into every frame.
 #pragma once
 
-#include "raster/colour.h"
+#include "base/colour.h"
 #include "raster/frame_buffer.h"
 #include "scene/scene.h"
 

@@ -4,10 +4,12 @@
 // headers, so no AVX2 copy of shared code can reach processors without it.
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/pixel_lanes_avx2.h"
 #include "raster/sky_rows.h"
+#include "raster/sky_stops.h"
 
 namespace {
 
@@ -33,12 +35,22 @@ struct Segment {
   float red_step, green_step, blue_step;
 };
 
-constexpr Segment SEGMENTS[3] = {
-    {0.0f, 0.4f - 0.0f, 255.0f, 179.0f, 217.0f, 232.0f - 255.0f, 179.0f - 179.0f, 240.0f - 217.0f},
-    {0.4f, 0.75f - 0.4f, 232.0f, 179.0f, 240.0f, 179.0f - 232.0f, 223.0f - 179.0f, 255.0f - 240.0f},
-    {0.75f, 1.0f - 0.75f, 179.0f, 223.0f, 255.0f, 140.0f - 179.0f, 200.0f - 223.0f,
-     252.0f - 255.0f},
-};
+constexpr Segment segment_from(std::size_t lower_stop) {
+  const SkyStop& lower = SKY_STOPS[lower_stop];
+  const SkyStop& upper = SKY_STOPS[lower_stop + 1];
+  return {lower.position,
+          upper.position - lower.position,
+          lower.colour.red,
+          lower.colour.green,
+          lower.colour.blue,
+          upper.colour.red - lower.colour.red,
+          upper.colour.green - lower.colour.green,
+          upper.colour.blue - lower.colour.blue};
+}
+
+// The lanes pick one of three segments by two comparisons.
+static_assert(SKY_STOP_COUNT == 4);
+constexpr Segment SEGMENTS[3] = {segment_from(0), segment_from(1), segment_from(2)};
 
 __m256 pick(__m256 first, __m256 second, __m256 third, __m256 in_first, __m256 in_second) {
   return _mm256_blendv_ps(_mm256_blendv_ps(third, second, in_second), first, in_first);
@@ -64,8 +76,8 @@ void refresh_sky_row_avx2(const SkyRow& row) {
                                                    _mm256_set1_ps(row.gradient_dy2))),
                       _mm256_set1_ps(row.gradient_span)));
     // The first stop whose position is at least s; s is never NaN after at_most_one.
-    const __m256 in_first = _mm256_cmp_ps(_mm256_set1_ps(0.4f), s, _CMP_GE_OQ);
-    const __m256 in_second = _mm256_cmp_ps(_mm256_set1_ps(0.75f), s, _CMP_GE_OQ);
+    const __m256 in_first = _mm256_cmp_ps(_mm256_set1_ps(SKY_STOPS[1].position), s, _CMP_GE_OQ);
+    const __m256 in_second = _mm256_cmp_ps(_mm256_set1_ps(SKY_STOPS[2].position), s, _CMP_GE_OQ);
     const Segment* g = SEGMENTS;
     const __m256 lower = choose(g[0].position, g[1].position, g[2].position, in_first, in_second);
     const __m256 span = choose(g[0].span, g[1].span, g[2].span, in_first, in_second);

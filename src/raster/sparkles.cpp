@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 #include "raster/pixel_box.h"
 
 namespace {

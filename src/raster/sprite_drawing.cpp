@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/instruction_set.h"
 #include "raster/pixel_box.h"
-#include "raster/render_path.h"
 #include "raster/sprite_rows.h"
 #include "raster/sprite_stretches.h"
 
@@ -48,12 +48,12 @@ using RowLoop = void (*)(const SpriteRow&, const SpriteMapping&, const SpriteBit
 RowLoop row_loop(SpritePass pass, bool vector_loops) {
   const bool shadow = pass == SpritePass::Shadow;
   if (vector_loops) {
-    switch (active_render_path()) {
-      case RenderPath::Avx512:
+    switch (active_instruction_set()) {
+      case InstructionSet::Avx512:
         return shadow ? shade_row_avx512 : composite_row_avx512;
-      case RenderPath::Avx2:
+      case InstructionSet::Avx2:
         return shadow ? shade_row_avx2 : composite_row_avx2;
-      case RenderPath::Scalar:
+      case InstructionSet::Scalar:
         break;
     }
   }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/colour.h"
+#include "base/colour.h"
 #include "raster/pixel_box.h"
 
 // One pass's mapping of frame pixels back into the bitmap: for pixel x of a row with

@@ -103,6 +103,10 @@ struct FourTaps {
   __m256i tap[4];
 };
 
+// The lanes whose rows further down are asked for ahead of time (a plain array, not
+// a braced list, so no library template is instantiated in this file).
+constexpr int PREFETCH_LANES[] = {0, LANES - 1};
+
 // The four taps of eight samples whose top-left texels are at `top_left`, all inside
 // the bitmap: each sample's two texels of a row are one 64-bit load.
 FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
@@ -112,7 +116,7 @@ FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
   const std::uint64_t row_bytes = bitmap.width * 4;
   // Eight samples span one or two cache lines of each of their two bitmap rows; the same
   // rows a little further down are asked for now.
-  for (const int lane : {0, LANES - 1}) {
+  for (const int lane : PREFETCH_LANES) {
     const std::int64_t ahead = (std::int64_t{index[lane]} + bitmap.rows_ahead) * 4;
     prefetch(texels, ahead);
     prefetch(texels + row_bytes, ahead);

@@ -197,6 +197,10 @@ __m512i texel_pairs(const std::uint8_t* texels, const std::int32_t* offsets, int
   return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
 }
 
+// The lanes whose rows further down are asked for ahead of time (a plain array, not
+// a braced list, so no library template is instantiated in this file).
+constexpr int PREFETCH_LANES[] = {0, LANES / 2, LANES - 1};
+
 // The four taps of sixteen samples whose top-left texels are at `top_left`, all inside
 // the bitmap (lanes not visited point at texel 0, and such a bitmap has two rows and two
 // columns): each sample's two texels of a row are one 64-bit load, which is much cheaper
@@ -208,7 +212,7 @@ FourTaps inner_taps(const SpriteBitmap& bitmap, __m512i top_left) {
   const std::uint8_t* bottom = top + bitmap.width * 4;
   // Sixteen samples span two or three cache lines of each of their two bitmap rows;
   // the same rows a little further down are asked for now.
-  for (const int lane : {0, LANES / 2, LANES - 1}) {
+  for (const int lane : PREFETCH_LANES) {
     const std::int64_t ahead = (std::int64_t{offsets[lane]} + bitmap.rows_ahead) * 4;
     prefetch(top, ahead);
     prefetch(bottom, ahead);

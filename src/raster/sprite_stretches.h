@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "raster/bitmap_extent.h"
 #include "raster/pixel_box.h"
 #include "raster/sprite_rows.h"
+#include "sprites/bitmap_extent.h"
 
 // Sizes up to this are exact as single precision, so the extent's bounds are too.
 inline constexpr std::uint64_t EXACT_FLOAT_INTEGERS = std::uint64_t{1} << 24;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 #include "raster/pixel_box.h"
 
 namespace {
@@ -40,7 +40,7 @@ LineCrossings line_crossings(const StarOutline& outline, float py) {
   return crossings;
 }
 
-// star_contains for a point on the crossings' line.
+// The even-odd test of a point on the crossings' line: 1 inside, 0 outside.
 int inside(const LineCrossings& crossings, float px) {
   bool odd = false;
   for (std::size_t k = 0; k < crossings.count; ++k) {
@@ -67,18 +67,7 @@ StarOutline star_outline(const Star& star, float t) {
 }
 
 bool star_contains(const StarOutline& outline, float px, float py) {
-  bool inside = false;
-  std::size_t j = outline.size() - 1;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const StarVertex& a = outline[i];
-    const StarVertex& b = outline[j];
-    if ((a.y > py) != (b.y > py)) {
-      const float crossing_x = (py - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
-      if (crossing_x > px) inside = !inside;
-    }
-    j = i;
-  }
-  return inside;
+  return inside(line_crossings(outline, py), px) != 0;
 }
 
 void draw_stars(FrameBuffer frame, const Scene& scene, float t) {

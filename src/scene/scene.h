@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "raster/colour.h"
+#include "base/colour.h"
 #include "scene/xorshift32.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/sprite_image.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/frame_clock.h"
 #include "scene/draw_spans.h"
+#include "scene/frame_clock.h"
 #include "scene/scene.h"
 
 namespace {

@@ -62,9 +62,9 @@ Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
   int width = 0;
   int height = 0;
   int channels_in_file = 0;
-  constexpr int rgba_channels = 4;
+  constexpr int RGBA_CHANNELS = 4;
   std::uint8_t* rgba = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width,
-                                             &height, &channels_in_file, rgba_channels);
+                                             &height, &channels_in_file, RGBA_CHANNELS);
   if (rgba == nullptr) fail_to_decode(stbi_failure_reason());
   return {rgba, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }

@@ -1,11 +1,11 @@
 // The plain premultiplication, and the choice of the AVX2 one where the processor has it.
 #include "sprites/premultiply.h"
 
-#include "sprites/processor_features.h"
+#include "base/instruction_set.h"
 
 void premultiply_row(const std::uint8_t* straight, std::size_t pixels, std::uint8_t* premultiplied,
                      std::uint8_t* alpha) {
-  if (processor_has_avx2()) {
+  if (avx2_active()) {
     premultiply_row_avx2(straight, pixels, premultiplied, alpha);
   } else {
     premultiply_row_portable(straight, pixels, premultiplied, alpha);

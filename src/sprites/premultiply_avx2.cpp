@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sprites/premultiply.h"
+
 void premultiply_row_avx2(const std::uint8_t* straight, std::size_t pixels,
                           std::uint8_t* premultiplied, std::uint8_t* alpha) {
   // Each pixel's alpha word copied over its four words, within each 128-bit half.
@@ -33,12 +35,6 @@ void premultiply_row_avx2(const std::uint8_t* straight, std::size_t pixels,
     const int four_alphas = _mm_cvtsi128_si32(_mm_shuffle_epi8(bytes, alpha_bytes));
     std::memcpy(alpha + x, &four_alphas, 4);
   }
-  for (; x < pixels; ++x) {
-    const std::uint32_t a = straight[4 * x + 3];
-    for (std::size_t c = 0; c < 3; ++c) {
-      premultiplied[4 * x + c] = static_cast<std::uint8_t>(straight[4 * x + c] * a / 255u);
-    }
-    premultiplied[4 * x + 3] = static_cast<std::uint8_t>(a);
-    alpha[x] = static_cast<std::uint8_t>(a);
-  }
+  // The last few pixels go to the portable loop, which is built without AVX2.
+  premultiply_row_portable(straight + 4 * x, pixels - x, premultiplied + 4 * x, alpha + x);
 }

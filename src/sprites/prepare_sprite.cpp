@@ -9,23 +9,23 @@
 #include <limits>
 #include <new>
 
-#include "raster/box_blur.h"
-#include "raster/sprite_occupancy.h"
+#include "sprites/box_blur.h"
 #include "sprites/decode_png.h"
 #include "sprites/premultiply.h"
 #include "sprites/sprite_fit.h"
+#include "sprites/sprite_occupancy.h"
 #include "sprites/weighted_sums.h"
 
 namespace {
 
-constexpr std::size_t rgba_channels = 4;
+constexpr std::size_t RGBA_CHANNELS = 4;
 
 // One output row of the resize, premultiplied into `pixels` and as alpha into `mask`
 // (both already offset to the row's first content pixel). Rounding and premultiplying
 // each run over the whole row, in loops of their own that vectorise.
 void write_content_row(const float* pixel_sums, std::size_t content_width, std::uint8_t* rounded,
                        std::uint8_t* pixels, std::uint8_t* mask) {
-  round_channels(pixel_sums, rgba_channels * content_width, rounded);
+  round_channels(pixel_sums, RGBA_CHANNELS * content_width, rounded);
   premultiply_row(rounded, content_width, pixels, mask);
 }
 
@@ -42,20 +42,20 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
   image.height = fit.content_height + 2 * margin;
   // Sizes far beyond any screen would wrap the byte counts around; they are refused as
   // memory that cannot be had instead of giving buffers too small for the picture.
-  if (image.width > std::numeric_limits<std::size_t>::max() / rgba_channels / image.height) {
+  if (image.width > std::numeric_limits<std::size_t>::max() / RGBA_CHANNELS / image.height) {
     throw std::bad_alloc();
   }
-  image.pixels.assign(rgba_channels * image.width * image.height, 0);
+  image.pixels.assign(RGBA_CHANNELS * image.width * image.height, 0);
   image.shadow_mask.assign(image.width * image.height, 0);
   image.content_width = static_cast<float>(fit.content_width);
   image.glow_colour = glow_colour;
 
   compute_triangle_taps(picture.height, fit.content_height, scratch.row_taps);
   compute_triangle_taps(picture.width, fit.content_width, scratch.column_taps);
-  const std::size_t row_samples = rgba_channels * picture.width;
+  const std::size_t row_samples = RGBA_CHANNELS * picture.width;
   scratch.resampled_row.resize(row_samples);
-  scratch.pixel_sums.resize(rgba_channels * fit.content_width);
-  scratch.rounded_row.resize(rgba_channels * fit.content_width);
+  scratch.pixel_sums.resize(RGBA_CHANNELS * fit.content_width);
+  scratch.rounded_row.resize(RGBA_CHANNELS * fit.content_width);
   const TriangleTaps& rows = scratch.row_taps;
   for (std::size_t y = 0; y < fit.content_height; ++y) {
     weigh_rows(picture.rgba + rows.first[y] * row_samples, row_samples,
@@ -65,7 +65,7 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
                  scratch.pixel_sums.data());
     const std::size_t first_pixel = (y + margin) * image.width + margin;
     write_content_row(scratch.pixel_sums.data(), fit.content_width, scratch.rounded_row.data(),
-                      image.pixels.data() + rgba_channels * first_pixel,
+                      image.pixels.data() + RGBA_CHANNELS * first_pixel,
                       image.shadow_mask.data() + first_pixel);
   }
 

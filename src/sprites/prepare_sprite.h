@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "raster/colour.h"
+#include "base/colour.h"
 #include "sprites/decoder_memory.h"
 #include "sprites/sprite_image.h"
 #include "sprites/triangle_taps.h"

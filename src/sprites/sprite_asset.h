@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "raster/colour.h"
+#include "base/colour.h"
 
 struct SpriteAsset {
   std::span<const std::uint8_t> png;  // a complete PNG file

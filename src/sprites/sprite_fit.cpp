@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "raster/blend.h"
+#include "base/blend.h"
 
 namespace {
 
@@ -17,14 +17,22 @@ std::uint32_t saturating_uint32(float value) {
 
 }  // namespace
 
+std::uint32_t sprite_content_width(std::uint32_t size) {
+  return std::max(size, 8u);
+}
+
+std::uint32_t sprite_blur_radius(std::uint32_t content_width) {
+  const float radius = std::round(0.0625f * static_cast<float>(content_width));
+  return std::max(saturating_uint32(radius), 2u);
+}
+
 SpriteFit fit_sprite(std::uint32_t picture_width, std::uint32_t picture_height,
                      std::uint32_t size) {
   SpriteFit fit;
-  fit.content_width = std::max(size, 8u);
+  fit.content_width = sprite_content_width(size);
   const float aspect = static_cast<float>(picture_height) / static_cast<float>(picture_width);
   const float height = std::round(aspect * static_cast<float>(fit.content_width));
   fit.content_height = saturating_uint32(std::max(height, 8.0f));
-  const float radius = std::round(0.0625f * static_cast<float>(fit.content_width));
-  fit.blur_radius = std::max(saturating_uint32(radius), 2u);
+  fit.blur_radius = sprite_blur_radius(fit.content_width);
   return fit;
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/bitmap_extent.h"
-#include "raster/colour.h"
+#include "base/colour.h"
+#include "sprites/bitmap_extent.h"
 
 struct SpriteImage {
   std::vector<std::uint8_t> pixels;       // 4 * width * height bytes, R G B A, premultiplied

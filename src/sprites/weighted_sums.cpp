@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "raster/blend.h"
-#include "sprites/processor_features.h"
+#include "base/blend.h"
+#include "base/instruction_set.h"
 
 void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weights,
                 std::size_t count, std::size_t samples, float* sums) {
-  if (processor_has_avx2()) {
+  if (avx2_active()) {
     weigh_rows_avx2(rows, stride, weights, count, samples, sums);
   } else {
     weigh_rows_portable(rows, stride, weights, count, samples, sums);
@@ -18,7 +18,7 @@ void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weigh
 }
 
 void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t outputs, float* sums) {
-  if (processor_has_avx2()) {
+  if (avx2_active()) {
     weigh_pixels_avx2(row, taps.first.data(), taps.count.data(), taps.offset.data(),
                       taps.weights.data(), outputs, sums);
   } else {
@@ -27,7 +27,7 @@ void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t output
 }
 
 void round_channels(const float* sums, std::size_t samples, std::uint8_t* rounded) {
-  if (processor_has_avx2()) {
+  if (avx2_active()) {
     round_channels_avx2(sums, samples, rounded);
   } else {
     round_channels_portable(sums, samples, rounded);

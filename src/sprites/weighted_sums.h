@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sprites/processor_features.h"
 #include "sprites/triangle_taps.h"
 
 // The vertical pass for one output row: sums[i] = sum over j < count of

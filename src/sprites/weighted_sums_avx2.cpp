@@ -1,11 +1,14 @@
 // AVX2 versions of the resize's weighted sums and rounding: eight samples (or one RGBA
 // pixel) per instruction, with a separate multiply and add per step exactly as the portable loops
-// do (this file is built without FMA). It uses no templates or inline functions from
+// do (this file is built without FMA). The last few samples of a row go to the portable
+// loops, which are built without AVX2. It uses no templates or inline functions from
 // other headers, so no AVX2 copy of shared code can reach processors without it.
 #include <immintrin.h>
 
 #include <cstddef>
 #include <cstdint>
+
+#include "sprites/weighted_sums.h"
 
 namespace {
 
@@ -46,13 +49,7 @@ void weigh_rows_avx2(const std::uint8_t* rows, std::size_t stride, const float* 
     }
     _mm256_storeu_ps(sums + i, sum);
   }
-  for (; i < samples; ++i) {
-    float sum = 0.0f;
-    for (std::size_t j = 0; j < count; ++j) {
-      sum += static_cast<float>(rows[j * stride + i]) * weights[j];
-    }
-    sums[i] = sum;
-  }
+  weigh_rows_portable(rows + i, stride, weights, count, samples - i, sums + i);
 }
 
 void weigh_pixels_avx2(const float* row, const std::uint32_t* first, const std::uint32_t* count,
@@ -87,12 +84,5 @@ void round_channels_avx2(const float* sums, std::size_t samples, std::uint8_t* r
         _mm_packus_epi32(_mm256_castsi256_si128(value), _mm256_extracti128_si256(value, 1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(rounded + i), _mm_packus_epi16(words, words));
   }
-  for (; i < samples; ++i) {
-    const float sum = sums[i];
-    const float at_least_zero = sum > 0.0f ? sum : 0.0f;
-    const float clamped = at_least_zero < 255.0f ? at_least_zero : 255.0f;
-    const auto whole = static_cast<std::int32_t>(clamped);
-    const float fraction = clamped - static_cast<float>(whole);
-    rounded[i] = static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
-  }
+  round_channels_portable(sums + i, samples - i, rounded + i);
 }

@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_clock.h"
+#include "app/ideal_run.h"
 #include "arguments.h"
 #include "commands.h"
 #include "common/png_file.h"
-#include "raster/render_frame.h"
 #include "scene/scene.h"
 
 int run_frame_command(std::span<char* const> args) {
@@ -36,15 +35,9 @@ int run_frame_command(std::span<char* const> args) {
 
   Scene scene = Scene::build_with_clock_bits(size->width, size->height,
                                              static_cast<std::uint32_t>(*clock_bits));
-  // One buffer for every frame, as the presenter lends the same surface each time; the
-  // sky layer carries over between frames inside the scene.
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size->width) * size->height);
   const FrameBuffer frame{pixels, size->width, size->height};
-  for (std::uint64_t index = 0; index < *frames; ++index) {
-    const FrameTime time = ideal_frame_time(index);
-    scene.advance(time.t, time.dt);
-    render_frame(frame, scene, time.t);
-  }
+  run_ideal_frames(scene, frame, {0, *frames, 0});
   if (!write_frame_png(out, pixels, size->width, size->height)) return output_error(out);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/frame_clock.h"
+#include "app/ideal_run.h"
 #include "arguments.h"
 #include "commands.h"
 #include "scene/scene.h"
@@ -130,10 +130,7 @@ int run_scene_command(std::span<char* const> args) {
 
   Scene scene = Scene::build_with_clock_bits(size->width, size->height,
                                              static_cast<std::uint32_t>(*clock_bits));
-  for (std::uint64_t frame = 0; frame < frames; ++frame) {
-    const FrameTime time = ideal_frame_time(frame);
-    scene.advance(time.t, time.dt);
-  }
+  run_ideal_frames(scene, FrameBuffer{}, {0, frames, frames});
   print_scene(scene);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return output_error("standard output");
   return 0;

@@ -1,6 +1,5 @@
 // lumabreeze-still sprite: prepares one embedded picture at a given size and writes its
 // premultiplied pixels and its shadow mask as PNG files, for inspection and comparison.
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <new>
@@ -12,13 +11,14 @@
 #include "common/png_file.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/sprite_asset.h"
+#include "sprites/sprite_fit.h"
 
 namespace {
 
-constexpr std::uint64_t visitor_picture = 8;
+constexpr std::uint64_t VISITOR_PICTURE = 8;
 
 const SpriteAsset& embedded_picture(std::uint64_t index) {
-  return index == visitor_picture ? visitor_asset : sprite_table[index];
+  return index == VISITOR_PICTURE ? visitor_asset : sprite_table[index];
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ int run_sprite_command(std::span<char* const> args) {
     }
   }
   const auto picture = parse_unsigned(options->at("--picture"), 0xffffffffu);
-  if (!picture || *picture > visitor_picture)
+  if (!picture || *picture > VISITOR_PICTURE)
     return usage_error("sprite: --picture must be 0 to 8");
   const auto size = parse_unsigned(options->at("--size"), 0xffffffffu);
   if (!size) return usage_error("sprite: --size must be an unsigned 32-bit number");
@@ -58,10 +58,8 @@ int run_sprite_command(std::span<char* const> args) {
     std::remove(pixels_path.c_str());
     return output_error(mask_path);
   }
-  // The margin is three blur radii on each side of the content, whose width is the
-  // requested size raised to the minimum of 8.
-  const std::uint64_t content_width = std::max<std::uint64_t>(*size, 8);
-  const std::uint64_t blur_radius = (image.width - content_width) / 6;
+  const std::uint32_t blur_radius =
+      sprite_blur_radius(sprite_content_width(static_cast<std::uint32_t>(*size)));
   std::printf("%llu %llu %.9g %llu\n", static_cast<unsigned long long>(image.width),
               static_cast<unsigned long long>(image.height),
               static_cast<double>(image.content_width),

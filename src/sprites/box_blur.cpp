@@ -1,52 +1,25 @@
 // Box passes with running window sums: each output adds the sample entering the window
 // and drops the one leaving it, so the sums equal those of summing every window afresh.
-#include "raster/box_blur.h"
+#include "sprites/box_blur.h"
 
 #include <algorithm>
-#include <bit>
 
-#include "sprites/processor_features.h"
+#include "base/instruction_set.h"
+#include "sprites/exact_division.h"
 
 namespace {
 
-// Truncating division of a window sum by its sample count as a multiply and a shift,
-// because a divide instruction per sample costs more than the rest of the blur. With
-// multiplier = ceil(2^shift / count) the quotient is exact for every sum up to
-// 255 x count whenever 255 x count^2 < 2^shift. Windows of up to 256 samples use
-// shift 24, where the product also fits 32 bits (and so vectorises well); longer ones
-// use shift = 31 + floor(log2(count)) in 64 bits, exact while 255 x count < 2^30;
-// beyond that (masks millions of pixels wide) they divide.
-struct ExactDivisor {
-  std::uint64_t multiplier = 0;
-  int shift = 0;
-  std::uint32_t count = 1;
-};
-
-constexpr std::size_t longest_narrow_window = 256;
-constexpr int narrow_shift = 24;
-constexpr std::size_t longest_exact_window = std::size_t{1} << 22;
-
-ExactDivisor exact_divisor(std::size_t count) {
-  const auto count32 = static_cast<std::uint32_t>(count);
-  if (count >= longest_exact_window) return {0, 0, count32};
-  const int shift = count <= longest_narrow_window
-                        ? narrow_shift
-                        : 31 + static_cast<int>(std::bit_width(count)) - 1;
-  const std::uint64_t power = std::uint64_t{1} << shift;
-  return {(power + count - 1) / count, shift, count32};
-}
-
-std::uint8_t divide(std::uint32_t sum, ExactDivisor divisor) {
+std::uint8_t divide(std::uint32_t sum, ExactDivision divisor) {
   return static_cast<std::uint8_t>((sum * divisor.multiplier) >> divisor.shift);
 }
 
 // One row of quotients of the column sums, in the cheapest exact form for the window.
-void divide_row(const std::uint32_t* sums, std::size_t columns, ExactDivisor divisor,
+void divide_row(const std::uint32_t* sums, std::size_t columns, ExactDivision divisor,
                 std::uint8_t* out) {
-  if (divisor.count <= longest_narrow_window) {
+  if (divisor.count <= LONGEST_NARROW_WINDOW) {
     const auto multiplier = static_cast<std::uint32_t>(divisor.multiplier);
     for (std::size_t x = 0; x < columns; ++x) {
-      out[x] = static_cast<std::uint8_t>((sums[x] * multiplier) >> narrow_shift);
+      out[x] = static_cast<std::uint8_t>((sums[x] * multiplier) >> divisor.shift);
     }
   } else if (divisor.multiplier != 0) {
     for (std::size_t x = 0; x < columns; ++x) out[x] = divide(sums[x], divisor);
@@ -58,13 +31,13 @@ void divide_row(const std::uint32_t* sums, std::size_t columns, ExactDivisor div
 }
 
 // Columns handled together by the vertical pass: their window sums stay on the stack.
-constexpr std::size_t column_block = 256;
+constexpr std::size_t COLUMN_BLOCK = 256;
 
 // The radii the AVX2 passes take: windows of 2 to 127 samples.
-constexpr std::size_t longest_avx2_radius = 63;
+constexpr std::size_t LONGEST_AVX2_RADIUS = 63;
 
 bool avx2_serves(std::size_t radius) {
-  return radius >= 1 && radius <= longest_avx2_radius && processor_has_avx2();
+  return radius >= 1 && radius <= LONGEST_AVX2_RADIUS && avx2_active();
 }
 
 }  // namespace
@@ -98,7 +71,7 @@ void box_pass_horizontal_portable(std::span<const std::uint8_t> source,
   if (width == 0 || height == 0) return;
   // The clamp keeps the index arithmetic below from overflowing.
   radius = std::min(radius, width - 1);
-  const ExactDivisor full_window = exact_divisor(2 * radius + 1);
+  const ExactDivision full_window = exact_division(2 * radius + 1);
   // Columns whose window lies wholly inside the row, where a sample enters and one
   // leaves at every step; the columns before and after them take the general path.
   const std::size_t interior_begin = std::min(radius, width);
@@ -120,10 +93,10 @@ void box_pass_horizontal_portable(std::span<const std::uint8_t> source,
     for (; x < interior_begin; ++x) clipped_step(x);
     // The difference is formed apart from the sum (wrapping when negative), so that the
     // running sum depends on one addition per column.
-    if (full_window.count <= longest_narrow_window) {
+    if (full_window.count <= LONGEST_NARROW_WINDOW) {
       const auto multiplier = static_cast<std::uint32_t>(full_window.multiplier);
       for (; x < interior_end; ++x) {
-        out[x] = static_cast<std::uint8_t>((sum * multiplier) >> narrow_shift);
+        out[x] = static_cast<std::uint8_t>((sum * multiplier) >> full_window.shift);
         sum += static_cast<std::uint32_t>(in[x + radius + 1] - in[x - radius]);
       }
     }
@@ -140,9 +113,9 @@ void box_pass_vertical_portable(std::span<const std::uint8_t> source,
                                 std::size_t height, std::size_t radius) {
   if (width == 0 || height == 0) return;
   radius = std::min(radius, height - 1);
-  std::uint32_t sums[column_block];
-  for (std::size_t x0 = 0; x0 < width; x0 += column_block) {
-    const std::size_t columns = std::min(column_block, width - x0);
+  std::uint32_t sums[COLUMN_BLOCK];
+  for (std::size_t x0 = 0; x0 < width; x0 += COLUMN_BLOCK) {
+    const std::size_t columns = std::min(COLUMN_BLOCK, width - x0);
     const std::uint8_t* in = source.data() + x0;
     std::uint8_t* out = target.data() + x0;
     std::fill_n(sums, columns, 0u);
@@ -152,7 +125,7 @@ void box_pass_vertical_portable(std::span<const std::uint8_t> source,
     for (std::size_t y = 0; y < height; ++y) {
       const std::size_t lo = y >= radius ? y - radius : 0;
       const std::size_t hi = std::min(y + radius, height - 1);
-      divide_row(sums, columns, exact_divisor(hi - lo + 1), out + y * width);
+      divide_row(sums, columns, exact_division(hi - lo + 1), out + y * width);
       if (y + radius + 1 < height) {
         const std::uint8_t* entering = in + (y + radius + 1) * width;
         for (std::size_t x = 0; x < columns; ++x) sums[x] += entering[x];

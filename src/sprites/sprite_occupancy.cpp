@@ -1,5 +1,5 @@
 // Bounding rectangles of the nonzero alpha and mask bytes of a prepared picture.
-#include "raster/sprite_occupancy.h"
+#include "sprites/sprite_occupancy.h"
 
 #include <algorithm>
 #include <cstddef>

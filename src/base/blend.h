@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "raster/colour.h"
+#include "base/colour.h"
 
 inline float red_channel(std::uint32_t pixel) {
   return static_cast<float>((pixel >> 16) & 255u);
@@ -49,9 +49,9 @@ inline void blend_toward(std::uint32_t& pixel, Colour target, float coverage) {
 // NaN becomes 0 and values beyond the int64 range become its nearest end, so that any
 // float bound, however wild, gives a well-defined pixel index.
 inline std::int64_t saturating_int64(float value) {
-  constexpr float two_to_63 = 0x1p63f;
+  constexpr float TWO_TO_63 = 0x1p63f;
   if (std::isnan(value)) return 0;
-  if (value >= two_to_63) return std::numeric_limits<std::int64_t>::max();
-  if (value < -two_to_63) return std::numeric_limits<std::int64_t>::min();
+  if (value >= TWO_TO_63) return std::numeric_limits<std::int64_t>::max();
+  if (value < -TWO_TO_63) return std::numeric_limits<std::int64_t>::min();
   return static_cast<std::int64_t>(value);
 }

@@ -5,36 +5,22 @@
 // code can reach processors without it.
 #include <immintrin.h>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "sprites/exact_division.h"
+
 namespace {
-
-// Truncating division of a window sum s <= 255 c by its count c (2 to 128) as
-// (s x multiplier) >> bits, with multiplier = ceil(2^bits / c) and 255 c^2 < 2^bits:
-// then s x (multiplier x c - 2^bits) < 2^bits, which makes the quotient exact. With
-// bits at least 16 the multiplier stays below 2^16, as the 16-bit lanes need.
-struct ExactQuotient {
-  std::uint32_t multiplier;
-  int bits;
-};
-
-ExactQuotient exact_quotient(std::uint32_t count) {
-  int bits = static_cast<int>(std::bit_width(255u * count * count));
-  if (bits < 16) bits = 16;
-  return {((std::uint32_t{1} << bits) + count - 1) / count, bits};
-}
 
 // The quotients of every window length a pass can meet, indexed by length, because a
 // divide instruction per edge sample costs more than the rest of the pass.
 struct QuotientTable {
-  ExactQuotient by_count[128];
+  ExactDivision by_count[128];
 };
 
 void fill_quotients(QuotientTable& table, std::size_t longest) {
   for (std::size_t count = 2; count <= longest; ++count) {
-    table.by_count[count] = exact_quotient(static_cast<std::uint32_t>(count));
+    table.by_count[count] = exact_division(count);
   }
 }
 
@@ -42,8 +28,8 @@ std::uint8_t clipped_mean(std::uint32_t sum, std::size_t position, std::size_t l
                           std::size_t radius, const QuotientTable& table) {
   const std::size_t lo = position >= radius ? position - radius : 0;
   const std::size_t hi = position + radius < length ? position + radius : length - 1;
-  const ExactQuotient quotient = table.by_count[hi - lo + 1];
-  return static_cast<std::uint8_t>((sum * quotient.multiplier) >> quotient.bits);
+  const ExactDivision quotient = table.by_count[hi - lo + 1];
+  return static_cast<std::uint8_t>((sum * quotient.multiplier) >> quotient.shift);
 }
 
 struct LaneDivisor {
@@ -51,9 +37,9 @@ struct LaneDivisor {
   __m128i shift;
 };
 
-LaneDivisor lane_divisor(ExactQuotient quotient) {
+LaneDivisor lane_divisor(ExactDivision quotient) {
   return {_mm256_set1_epi16(static_cast<short>(quotient.multiplier)),
-          _mm_cvtsi32_si128(quotient.bits - 16)};
+          _mm_cvtsi32_si128(quotient.shift - 16)};
 }
 
 __m256i divide_lanes(__m256i sums, LaneDivisor divisor) {
@@ -124,13 +110,13 @@ void box_pass_vertical_avx2(const std::uint8_t* source, std::uint8_t* target, st
   QuotientTable quotients;
   fill_quotients(quotients, 2 * radius + 1);
   // Columns handled together: their window sums stay in registers or on the stack.
-  constexpr std::size_t block_vectors = 8;
-  constexpr std::size_t block_columns = 16 * block_vectors;
+  constexpr std::size_t BLOCK_VECTORS = 8;
+  constexpr std::size_t BLOCK_COLUMNS = 16 * BLOCK_VECTORS;
   const std::size_t vector_columns = width / 16 * 16;
-  for (std::size_t x0 = 0; x0 < vector_columns; x0 += block_columns) {
+  for (std::size_t x0 = 0; x0 < vector_columns; x0 += BLOCK_COLUMNS) {
     const std::size_t vectors =
-        vector_columns - x0 < block_columns ? (vector_columns - x0) / 16 : block_vectors;
-    __m256i sums[block_vectors];
+        vector_columns - x0 < BLOCK_COLUMNS ? (vector_columns - x0) / 16 : BLOCK_VECTORS;
+    __m256i sums[BLOCK_VECTORS];
     for (std::size_t v = 0; v < vectors; ++v) sums[v] = _mm256_setzero_si256();
     for (std::size_t j = 0; j <= radius; ++j) {
       for (std::size_t v = 0; v < vectors; ++v) {

@@ -1,5 +1,5 @@
 // Frame clock conversions shared by the frame driver, the tools and the tests.
-#include "app/frame_clock.h"
+#include "scene/frame_clock.h"
 
 #include <algorithm>
 

@@ -1,0 +1,34 @@
+# The portable core is one static library per folder of src/, each linking only the
+# layers below it: base <- sprites <- scene <- raster <- app. Every library shares the
+# include root src/, so scripts/check-layers also reads the include lines; together they
+# keep every include between folders pointing down.
+#
+# lumabreeze_layer(NAME FOLDER [DEPENDS layer...] [SOURCES extra...])
+function(lumabreeze_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "FOLDER" "DEPENDS;SOURCES")
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer_FOLDER}/*.cpp")
+  add_library(${name} STATIC ${sources} ${layer_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${layer_DEPENDS})
+  # Instruction-set variants are compiled for their own level and chosen at run time.
+  foreach(source IN LISTS sources)
+    if(source MATCHES "_avx512\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES
+        COMPILE_OPTIONS "${LUMABREEZE_AVX512_FLAGS}")
+    elseif(source MATCHES "_avx2\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${LUMABREEZE_AVX2_FLAGS}")
+    endif()
+  endforeach()
+endfunction()
+
+set(LUMABREEZE_AVX2_FLAGS "-mavx2")
+set(LUMABREEZE_AVX512_FLAGS "-mavx512f;-mavx512bw;-mavx512vl;-mavx512dq;-mavx2")
+
+lumabreeze_layer(lumabreeze-base FOLDER base)
+lumabreeze_layer(lumabreeze-sprites FOLDER sprites
+  DEPENDS lumabreeze-base lumabreeze-stb SOURCES "${LUMABREEZE_PICTURES_ASM}")
+lumabreeze_layer(lumabreeze-scene FOLDER scene DEPENDS lumabreeze-sprites)
+lumabreeze_layer(lumabreeze-raster FOLDER raster DEPENDS lumabreeze-scene)
+lumabreeze_layer(lumabreeze-app FOLDER app DEPENDS lumabreeze-raster)
+# What the programs, tools, tests and benchmarks link: the whole core.
+add_library(lumabreeze-core ALIAS lumabreeze-app)

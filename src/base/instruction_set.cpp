@@ -1,0 +1,54 @@
+// The processor's instruction sets, asked once, and the set chosen from them: the one
+// place that decides which loops run.
+#include "base/instruction_set.h"
+
+bool instruction_set_runs(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::Scalar:
+      return true;
+    case InstructionSet::Avx2:
+#if defined(__x86_64__) || defined(__i386__)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+    case InstructionSet::Avx512:
+#if defined(__x86_64__) || defined(__i386__)
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512dq");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+namespace {
+
+InstructionSet& chosen_set() {
+  static InstructionSet set = fastest_instruction_set();
+  return set;
+}
+
+}  // namespace
+
+InstructionSet fastest_instruction_set() {
+  static const InstructionSet fastest =
+      instruction_set_runs(InstructionSet::Avx512) ? InstructionSet::Avx512
+      : instruction_set_runs(InstructionSet::Avx2) ? InstructionSet::Avx2
+                                                   : InstructionSet::Scalar;
+  return fastest;
+}
+
+InstructionSet active_instruction_set() {
+  return chosen_set();
+}
+
+bool avx2_active() {
+  return chosen_set() != InstructionSet::Scalar;
+}
+
+void select_instruction_set(InstructionSet set) {
+  chosen_set() = instruction_set_runs(set) ? set : fastest_instruction_set();
+}
