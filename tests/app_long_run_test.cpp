@@ -12,7 +12,6 @@
 
 #include "app/app_state.h"
 #include "fake_shell.h"
-#include "scene/frame_clock.h"
 #include "scene/xorshift32.h"
 
 namespace {

@@ -4,7 +4,6 @@
 // image is kept.
 #include "sprites/prepare_sprite.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
