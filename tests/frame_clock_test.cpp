@@ -42,4 +42,17 @@ TEST(IdealFrameTime, StartsAtZeroAndStepsByTheDeadline) {
   EXPECT_EQ(minute.dt, 0.016667f);
 }
 
+TEST(WaitMillisecondsUntil, RoundsUpAndStaysWithinASecond) {
+  constexpr std::int64_t now_ns = 5'000'000'000;
+  EXPECT_EQ(wait_milliseconds_until(now_ns, now_ns), 0);
+  EXPECT_EQ(wait_milliseconds_until(now_ns - 1, now_ns), 0);
+  EXPECT_EQ(wait_milliseconds_until(now_ns - 3'000'000'000, now_ns), 0);
+  EXPECT_EQ(wait_milliseconds_until(now_ns + 1, now_ns), 1);
+  EXPECT_EQ(wait_milliseconds_until(now_ns + 1'000'000, now_ns), 1);
+  EXPECT_EQ(wait_milliseconds_until(now_ns + 1'000'001, now_ns), 2);
+  EXPECT_EQ(wait_milliseconds_until(now_ns + DEADLINE_STEP_NS, now_ns), 17);
+  EXPECT_EQ(wait_milliseconds_until(now_ns + 1'000'000'000, now_ns), 1'000);
+  EXPECT_EQ(wait_milliseconds_until(now_ns + 60'000'000'000, now_ns), 1'000);
+}
+
 }  // namespace

@@ -17,3 +17,10 @@ FrameTime ideal_frame_time(std::uint64_t frame_index) {
   if (frame_index > 0) time.dt = std::min(duration_to_seconds(DEADLINE_STEP_NS), MAX_DT);
   return time;
 }
+
+int wait_milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
+  constexpr std::int64_t ns_per_ms = 1'000'000;
+  constexpr std::int64_t longest_ms = 1'000;
+  const std::int64_t remaining_ms = (deadline_ns - now_ns + ns_per_ms - 1) / ns_per_ms;
+  return static_cast<int>(std::clamp<std::int64_t>(remaining_ms, 0, longest_ms));
+}

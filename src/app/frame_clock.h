@@ -1,5 +1,6 @@
 // The frame clock's one conversion from a monotonic duration to single-precision
-// seconds, and the ideal 60 Hz clock that the tools and benchmarks step through.
+// seconds, the ideal 60 Hz clock that the tools and benchmarks step through, and the
+// sleep of the Linux loops until a deadline.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct FrameTime {
   float t = 0.0f;
   float dt = 0.0f;
 };
+
+// How long a loop sleeps for a deadline: whole milliseconds, rounded up so that the loop
+// never wakes before the deadline and turns round without work, 0 for a deadline already
+// past, and at most a second.
+int wait_milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns);
 
 // Frame i (0-based) of a clock that ticks exactly every DEADLINE_STEP_NS.
 FrameTime ideal_frame_time(std::uint64_t frame_index);
