@@ -3,7 +3,7 @@
 # scripts/run.
 
 LUMABREEZE_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev desktop-file-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev libsdl2-dev libx11-dev libxext-dev libxfixes-dev
   clang libclang-rt-14-dev clang-format
