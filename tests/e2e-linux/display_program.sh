@@ -232,10 +232,12 @@ case_root_window_without_xscreensaver_window() {
   expect_clean_end_on TERM
 }
 
+xscreensaver_has_ended() { ! kill -0 "$xss_runner_pid" 2>/dev/null; }
+
 stop_xscreensaver() {
   if [[ -n $xss_runner_pid ]]; then
     x11 xscreensaver-command -exit >/dev/null 2>&1
-    wait_until 10 eval '! kill -0 "$xss_runner_pid" 2>/dev/null' || kill "$xss_runner_pid" 2>/dev/null
+    wait_until 10 xscreensaver_has_ended || kill "$xss_runner_pid" 2>/dev/null
     wait "$xss_runner_pid" 2>/dev/null
     xss_runner_pid=""
   fi
@@ -246,7 +248,7 @@ stop_xscreensaver() {
 }
 
 # The program as XScreenSaver's display program. The daemon refuses to run display
-# programs as root, so it runs as `nobody` with a home of its own. A small wrapper
+# programs as root, so under root it runs as `nobody`, always with a home of its own. A small wrapper
 # records the program's status and output, since the daemon's helper that starts the
 # program ends as soon as it has sent SIGTERM.
 case_xscreensaver_runs_it_as_a_display_program() {
@@ -282,8 +284,12 @@ mode: one
 selected: 0
 programs: "Lumabreeze" $xss_home/record-status $xss_home/lumabreeze -root \\n
 CONFIG
-  chown -R nobody: "$xss_home"
-  runuser -u nobody -- env HOME="$xss_home" DISPLAY="$DISPLAY" xscreensaver -no-splash -verbose \
+  local as_user=()
+  if (($(id -u) == 0)); then
+    chown -R nobody: "$xss_home"
+    as_user=(runuser -u nobody --)
+  fi
+  "${as_user[@]}" env HOME="$xss_home" DISPLAY="$DISPLAY" xscreensaver -no-splash -verbose \
     >"$work/xscreensaver.log" 2>&1 &
   xss_runner_pid=$!
   wait_until 30 xscreensaver-command -version >/dev/null 2>&1 ||

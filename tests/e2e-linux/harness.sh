@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the Linux end-to-end suites (sourced, not run): a private virtual display,
 # bounded polling, retried X tools, the program under test and its end, and the loop
 # that runs a suite's cases. A suite sets `binary`, may define `cleanup_suite` for
