@@ -51,7 +51,8 @@ start_display() {
     echo "Xvfb did not start"
     exit 1
   fi
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
   unset XAUTHORITY
 }
 
@@ -60,8 +61,8 @@ start_display() {
 # keeps off the display while the program connects (a failed connection would end the
 # program quietly, as it should).
 x11() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
+  local _
+  for _ in 1 2 3 4 5; do
     "$@" 2>/dev/null && return 0
     sleep 0.1
   done
