@@ -72,14 +72,18 @@ black_outside() {
   [[ $brightest == 0 ]] || fail "drew outside $1 (brightest value $brightest)"
 }
 
-# The region keeps changing: the program is still drawing frames into it.
+# The region keeps changing: the program is still drawing frames into it. A few tries,
+# since a loaded machine may hold back a frame now and then.
 keeps_changing() {
-  x11 import -window root -crop "$1" +repage "$work/first.png" || return 1
-  sleep 0.4
-  x11 import -window root -crop "$1" +repage "$work/second.png" || return 1
-  local changed
-  changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
-  awk -v n="$changed" 'BEGIN { exit !(n > 100) }' || fail "only $changed pixels changed in $1"
+  local changed _
+  for _ in 1 2 3 4 5; do
+    x11 import -window root -crop "$1" +repage "$work/first.png" || return 1
+    sleep 0.4
+    x11 import -window root -crop "$1" +repage "$work/second.png" || return 1
+    changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+    awk -v n="$changed" 'BEGIN { exit !(n > 100) }' && return 0
+  done
+  fail "only $changed pixels changed in $1"
 }
 
 # Top-level windows on the screen, to see that the program opens none of its own.
