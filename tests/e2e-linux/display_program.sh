@@ -24,12 +24,12 @@ cleanup_suite() {
   stop_xscreensaver
 }
 
-# Opens a test window at GEOMETRY (WxH+X+Y), in place of any left by a failed case, and
-# sets `window` to its ID.
+# Opens a test window at GEOMETRY (WxH+X+Y), of the given DEPTH if there is one, in place
+# of any left by a failed case, and sets `window` to its ID.
 open_test_window() {
   close_test_window
   rm -f "$work/window"
-  "$test_window_helper" "$1" >"$work/window" 2>"$work/window.err" &
+  "$test_window_helper" "$@" >"$work/window" 2>"$work/window.err" &
   helper_pid=$!
   wait_until 20 grep -q '^0x[0-9a-f]*$' "$work/window" ||
     fail "the test window did not appear: $(cat "$work/window.err")" || return 1
@@ -206,6 +206,18 @@ case_ignores_keys_and_mouse_moves() {
   close_test_window
 }
 
+# A 32-bit visual's pixels have bits beyond the colour: the frame is converted to it
+# rather than lent, with those bits set.
+case_draws_into_a_window_of_another_pixel_format() {
+  open_test_window 640x360+320+180 32 || return 1
+  launch --window-id "$window"
+  expect_scene_in 640x360+320+180 || return 1
+  black_outside 640x360+320+180 || return 1
+  keeps_changing 640x360+320+180 || return 1
+  expect_clean_end_on TERM || return 1
+  close_test_window
+}
+
 case_ends_when_the_window_goes_away() {
   open_test_window 640x360+320+180 || return 1
   launch --window-id "$window"
@@ -333,6 +345,7 @@ run_cases \
   case_each_way_of_naming_the_window_draws_only_inside_it \
   case_follows_a_resize \
   case_ignores_keys_and_mouse_moves \
+  case_draws_into_a_window_of_another_pixel_format \
   case_ends_when_the_window_goes_away \
   case_sigint_and_sighup_end_it_too \
   case_root_window_without_xscreensaver_window \
