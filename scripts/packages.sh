@@ -3,13 +3,13 @@
 # scripts/run.
 
 LUMABREEZE_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev desktop-file-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libstb-dev libsdl2-dev libx11-dev libxfixes-dev
+  libstb-dev libsdl2-dev libx11-dev libxext-dev libxfixes-dev
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
-  xvfb xdotool x11-utils x11-apps imagemagick
+  xvfb xdotool x11-utils x11-apps imagemagick xscreensaver
 )
 
 ensure_packages() {

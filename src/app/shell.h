@@ -20,6 +20,8 @@ class Shell {
   virtual void request_exit() = 0;
   // Creates the borderless, always-on-top full-screen window titled "Lumabreeze" on the
   // monitor containing (0, 0), brings it to the foreground and hides the cursor over it.
+  // (The Linux display-program shell has taken over a screensaver daemon's window
+  // instead, and changes nothing about it.)
   virtual bool create_window() = 0;
   // Creates the presenter's context and surface for the window. On failure the backend
   // has already let go of whatever it made.

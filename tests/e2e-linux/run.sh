@@ -6,78 +6,14 @@ set -uo pipefail
 
 binary=$1
 send_close_request=$2
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-failures=0
+# shellcheck source=tests/e2e-linux/harness.sh
+source "$(dirname "$0")/harness.sh"
 
-cleanup() {
-  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null; fi
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "    $*"
-  return 1
-}
-
-# Polls a command every 50 ms until it succeeds or the time in seconds runs out.
-wait_until() {
-  local timeout_s=$1
-  shift
-  local deadline=$((SECONDS + timeout_s))
-  until "$@"; do
-    if ((SECONDS >= deadline)); then return 1; fi
-    sleep 0.05
-  done
-}
-
-start_display() {
-  local display_fd
-  exec {display_fd}>"$work/display"
-  # -ardelay: no auto-repeat; -br: a black root, so a first frame is easy to see;
-  # -audit 4: every client connection is logged with its process id.
-  Xvfb -displayfd "$display_fd" -nolisten tcp -ardelay 60000 -br -audit 4 \
-    -screen 0 1920x1080x24 >/dev/null 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  exec {display_fd}>&-
-  if ! wait_until 20 test -s "$work/display"; then
-    echo "Xvfb did not start"
-    exit 1
-  fi
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset XAUTHORITY
-}
-
-# This Xvfb now and then resets a connection opened within a few milliseconds of
-# another client's disconnection, so the harness's own X tools are retried, and it
-# keeps off the display while the program connects (a failed connection would end the
-# program quietly, as it should).
-x11() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    "$@" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  "$@"
-}
-
-launch() {
+# The pointer is put back in the middle first, so that each run sees the same moves.
+launch_screensaver() {
   x11 xdotool mousemove 960 540
   sleep 0.1
-  "$binary" "$@" >"$work/stdout" 2>"$work/stderr" &
-  app_pid=$!
-}
-
-has_exited() {
-  local state
-  state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null) || return 0
-  [[ -z $state || $state == Z ]]
+  launch "$@"
 }
 
 window_id() {
@@ -98,12 +34,12 @@ shows_a_frame() {
 }
 
 # SDL opens two connections to the display.
-has_connected() { (($(grep -c "pid=$app_pid )" "$work/xvfb.log") >= 2)); }
+has_connected() { (($(connections) >= 2)); }
 has_connected_or_exited() { has_connected || has_exited; }
 has_window_or_exited() { has_window || has_exited; }
 
 start_screensaver() {
-  launch /s
+  launch_screensaver /s
   wait_until 20 has_connected_or_exited || fail "did not connect to the display" || return 1
   wait_until 20 has_window_or_exited || fail "no window appeared" || return 1
   if has_exited; then
@@ -115,28 +51,11 @@ start_screensaver() {
   wait_until 20 shows_a_frame || fail "nothing was drawn" || return 1
 }
 
-# Input that must not end the run: give it time to be handled, then check.
-expect_still_running() {
-  sleep 0.5
-  has_exited && fail "ended by $1"
-  return 0
-}
-
-expect_clean_exit() {
-  wait_until 10 has_exited || fail "still running after $1" || return 1
-  wait "$app_pid"
-  local status=$?
-  app_pid=""
-  ((status == 0)) || fail "exit status $status after $1" || return 1
-  [[ ! -s $work/stdout && ! -s $work/stderr ]] ||
-    fail "printed: $(cat "$work/stdout" "$work/stderr")" || return 1
-}
-
 case_configure_and_preview_quit_at_once() {
   local arguments
   for arguments in "/c" "/p 1234" "-C:5678"; do
     # shellcheck disable=SC2086
-    launch $arguments
+    launch_screensaver $arguments
     local pid=$app_pid
     expect_clean_exit "$arguments" || return 1
     # The audit log names every client's process (start_screensaver relies on it too).
@@ -220,26 +139,19 @@ case_close_request_ends_it() {
   expect_clean_exit "a close request"
 }
 
+case_sigterm_ends_it_quietly() {
+  start_screensaver || return 1
+  kill -TERM "$app_pid"
+  expect_clean_exit "SIGTERM" 5
+}
+
 start_display
-for test_case in \
+run_cases \
   case_configure_and_preview_quit_at_once \
   case_no_display_ends_quietly \
   case_window_covers_the_screen_and_shows_the_scene \
   case_small_cursor_move_does_not_end_a_larger_one_does \
   case_key_release_alone_does_not_end_it \
   case_wheel_does_not_end_it_a_button_does \
-  case_close_request_ends_it; do
-  started_ms=$(date +%s%3N)
-  if "$test_case"; then
-    echo "ok - ${test_case#case_} ($(($(date +%s%3N) - started_ms)) ms)"
-  else
-    echo "not ok - ${test_case#case_} ($(($(date +%s%3N) - started_ms)) ms)"
-    failures=$((failures + 1))
-    if [[ -n $app_pid ]]; then
-      kill "$app_pid" 2>/dev/null
-      wait "$app_pid" 2>/dev/null
-      app_pid=""
-    fi
-  fi
-done
-((failures == 0))
+  case_close_request_ends_it \
+  case_sigterm_ends_it_quietly

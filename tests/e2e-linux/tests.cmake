@@ -1,5 +1,7 @@
-# The Linux screensaver in a real window on a virtual display (Xvfb, xdotool): only in
-# optimised builds, one at a time, since it owns the pointer and keyboard of its display.
+# The Linux screensaver on a virtual display (Xvfb, xdotool): the full-screen window of
+# the SDL2 backend, and the display-program mode drawing into a test window and under a
+# real XScreenSaver daemon. Only in optimised builds, one at a time, since each suite
+# owns the pointer and keyboard of its display.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   find_package(X11 REQUIRED)
   add_executable(send-close-request ${CMAKE_CURRENT_LIST_DIR}/send_close_request.cpp)
@@ -8,4 +10,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/run.sh $<TARGET_FILE:lumabreeze>
             $<TARGET_FILE:send-close-request>)
   set_tests_properties(e2e_linux PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
+
+  add_executable(x11-test-window ${CMAKE_CURRENT_LIST_DIR}/test_window.cpp)
+  target_link_libraries(x11-test-window PRIVATE X11::X11)
+  # cursor-probe comes from the Wine suite (tests/e2e-wine/tests.cmake).
+  add_test(NAME e2e_linux_display_program
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_program.sh $<TARGET_FILE:lumabreeze>
+            $<TARGET_FILE:x11-test-window> $<TARGET_FILE:cursor-probe>)
+  set_tests_properties(e2e_linux_display_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 endif()

@@ -5,15 +5,15 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 
 #include "app/app_state.h"
+#include "app/deadline_wait.h"
 #include "app/sdl/event_translation.h"
 #include "app/sdl/sdl_shell.h"
-#include "app/sdl/steady_clock.h"
+#include "app/steady_clock.h"
 
 namespace {
 
@@ -30,15 +30,6 @@ Event of_kind(EventKind kind) {
   return event;
 }
 
-// Whole milliseconds, rounded up so that the loop never wakes before the deadline
-// and turns round without work.
-int milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
-  constexpr std::int64_t ns_per_ms = 1'000'000;
-  constexpr std::int64_t longest_ms = 1'000;
-  const std::int64_t remaining_ms = (deadline_ns - now_ns + ns_per_ms - 1) / ns_per_ms;
-  return static_cast<int>(std::clamp<std::int64_t>(remaining_ms, 0, longest_ms));
-}
-
 void run_loop(AppState& state, SdlShell& shell, SteadyClock& clock) {
   handle_event(state, of_kind(EventKind::StartUp), shell, clock);
   SDL_Event sdl_event;
@@ -53,7 +44,7 @@ void run_loop(AppState& state, SdlShell& shell, SteadyClock& clock) {
     }
     if (shell.exit_requested()) break;
     if (const auto deadline_ns = shell.wait_deadline_ns()) {
-      const int timeout_ms = milliseconds_until(*deadline_ns, clock.now_ns());
+      const int timeout_ms = wait_milliseconds_until(*deadline_ns, clock.now_ns());
       if (timeout_ms > 0 && SDL_WaitEventTimeout(&sdl_event, timeout_ms) != 0) {
         dispatch(sdl_event, state, shell, clock);
       }

@@ -1,4 +1,5 @@
-// The monotonic clock for the frame clock and deadlines, from the standard library.
+// The monotonic clock for the frame clock and deadlines, from the standard library
+// (both Linux backends).
 #pragma once
 
 #include <chrono>

@@ -1,0 +1,10 @@
+// Runs the display-program mode: draws into the window that a screensaver daemon named
+// until the window is destroyed or a signal asks the program to end.
+#pragma once
+
+#include "app/display_program.h"
+
+// target: a Window or RootWindow target. Returns the exit status: 0 after SIGTERM,
+// SIGINT, SIGHUP or the window's destruction; 2 when the display has no such window;
+// 1 without a display. Each failure prints one line to the standard error stream.
+int run_display_program(const DisplayProgramTarget& target);

@@ -1,0 +1,126 @@
+# shellcheck shell=bash
+# Shared by the Linux end-to-end suites (sourced, not run): a private virtual display,
+# bounded polling, retried X tools, the program under test and its end, and the loop
+# that runs a suite's cases. A suite sets `binary`, may define `cleanup_suite` for
+# processes of its own, and calls run_cases with its case functions.
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+failures=0
+
+cleanup() {
+  if declare -F cleanup_suite >/dev/null; then cleanup_suite; fi
+  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null; fi
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "    $*"
+  return 1
+}
+
+now_ms() { date +%s%3N; }
+
+# Polls a command every 50 ms until it succeeds or the time in seconds runs out.
+wait_until() {
+  local timeout_s=$1
+  shift
+  local deadline=$((SECONDS + timeout_s))
+  until "$@"; do
+    if ((SECONDS >= deadline)); then return 1; fi
+    sleep 0.05
+  done
+}
+
+start_display() {
+  local display_fd
+  exec {display_fd}>"$work/display"
+  # -ardelay: no auto-repeat; -br: a black root, so a first frame is easy to see;
+  # -audit 4: every client connection is logged with its process id.
+  Xvfb -displayfd "$display_fd" -nolisten tcp -ardelay 60000 -br -audit 4 \
+    -screen 0 1920x1080x24 >/dev/null 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  exec {display_fd}>&-
+  if ! wait_until 20 test -s "$work/display"; then
+    echo "Xvfb did not start"
+    exit 1
+  fi
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  unset XAUTHORITY
+}
+
+# This Xvfb now and then resets a connection opened within a few milliseconds of
+# another client's disconnection, so the harness's own X tools are retried, and it
+# keeps off the display while the program connects (a failed connection would end the
+# program quietly, as it should).
+x11() {
+  local _
+  for _ in 1 2 3 4 5; do
+    "$@" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Starts the program in the background with these arguments (its output goes to files).
+launch() {
+  "$binary" "$@" >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+}
+
+has_exited() {
+  local state
+  state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null) || return 0
+  [[ -z $state || $state == Z ]]
+}
+
+# SDL opens two connections to the display, the display-program mode one.
+connections() { grep -c "pid=$app_pid )" "$work/xvfb.log"; }
+
+# Input that must not end the run: give it time to be handled, then check.
+expect_still_running() {
+  sleep 0.5
+  has_exited && fail "ended by $1"
+  return 0
+}
+
+# The program ends within the time in seconds (10 unless given) with status 0 and
+# without printing anything.
+expect_clean_exit() {
+  local timeout_s=${2:-10}
+  wait_until "$timeout_s" has_exited || fail "still running ${timeout_s} s after $1" || return 1
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  ((status == 0)) || fail "exit status $status after $1" || return 1
+  [[ ! -s $work/stdout && ! -s $work/stderr ]] ||
+    fail "printed: $(cat "$work/stdout" "$work/stderr")" || return 1
+}
+
+# Runs each case function, reports it in TAP's words with its duration, and ends any
+# program a failed case left running. The suite's status is 0 when all passed.
+run_cases() {
+  local test_case started_ms
+  for test_case in "$@"; do
+    started_ms=$(now_ms)
+    if "$test_case"; then
+      echo "ok - ${test_case#case_} ($(($(now_ms) - started_ms)) ms)"
+    else
+      echo "not ok - ${test_case#case_} ($(($(now_ms) - started_ms)) ms)"
+      failures=$((failures + 1))
+      if [[ -n $app_pid ]]; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+        app_pid=""
+      fi
+    fi
+  done
+  ((failures == 0))
+}
