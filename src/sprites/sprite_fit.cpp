@@ -1,11 +1,11 @@
-// Fitting in single precision with halves rounded away from zero (std::round), so that
+// Fitting in single precision with halves rounded away from zero, so that
 // every build computes the same sizes as the reference.
 #include "sprites/sprite_fit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
+#include "base/rounding.h"
 #include "raster/blend.h"
 
 namespace {
@@ -22,9 +22,9 @@ SpriteFit fit_sprite(std::uint32_t picture_width, std::uint32_t picture_height,
   SpriteFit fit;
   fit.content_width = std::max(size, 8u);
   const float aspect = static_cast<float>(picture_height) / static_cast<float>(picture_width);
-  const float height = std::round(aspect * static_cast<float>(fit.content_width));
+  const float height = round_half_away_from_zero(aspect * static_cast<float>(fit.content_width));
   fit.content_height = saturating_uint32(std::max(height, 8.0f));
-  const float radius = std::round(0.0625f * static_cast<float>(fit.content_width));
+  const float radius = round_half_away_from_zero(0.0625f * static_cast<float>(fit.content_width));
   fit.blur_radius = std::max(saturating_uint32(radius), 2u);
   return fit;
 }
