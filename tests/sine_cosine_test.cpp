@@ -124,27 +124,33 @@ bool clearly_rounded(double reference) {
          std::fabs(reference - (above + rounded) * 0.5) > margin;
 }
 
-// 2^22 inputs at a fixed odd stride through all bit patterns: every exponent, both signs.
+// 2^22 angles of either sign at a fixed stride through the bit patterns of the magnitudes
+// below 2^12, every exponent among them. Beyond that the double sine of some C libraries
+// (mingw-w64's among them) reduces with too short a pi to be a reference; the exhaustive
+// check covers those angles.
 TEST(SineCosine, AgreesWithTheDoubleLibrarySineRoundedOnceOnSpreadInputs) {
-  constexpr std::uint32_t STRIDE = 1021;
-  constexpr std::uint32_t COUNT = 1u << 22;
+  constexpr std::uint32_t STRIDE = 555;
+  constexpr std::uint32_t COUNT = 1u << 21;
+  static_assert(std::uint64_t{STRIDE} * COUNT < 0x45800000u);  // 2^12
   std::uint32_t undecided = 0;
   std::uint32_t sine_mismatches = 0;
   std::uint32_t cosine_mismatches = 0;
   for (std::uint32_t i = 0; i < COUNT; ++i) {
-    const float angle = float_of(i * STRIDE);
-    if (!std::isfinite(angle)) continue;
-    const double sine_reference = std::sin(static_cast<double>(angle));
-    const double cosine_reference = std::cos(static_cast<double>(angle));
-    if (clearly_rounded(sine_reference)) {
-      sine_mismatches += bits_of(sine(angle)) != bits_of(static_cast<float>(sine_reference));
-    } else {
-      ++undecided;
-    }
-    if (clearly_rounded(cosine_reference)) {
-      cosine_mismatches += bits_of(cosine(angle)) != bits_of(static_cast<float>(cosine_reference));
-    } else {
-      ++undecided;
+    const float magnitude = float_of(i * STRIDE);
+    for (const float angle : {magnitude, -magnitude}) {
+      const double sine_reference = std::sin(static_cast<double>(angle));
+      const double cosine_reference = std::cos(static_cast<double>(angle));
+      if (clearly_rounded(sine_reference)) {
+        sine_mismatches += bits_of(sine(angle)) != bits_of(static_cast<float>(sine_reference));
+      } else {
+        ++undecided;
+      }
+      if (clearly_rounded(cosine_reference)) {
+        cosine_mismatches +=
+            bits_of(cosine(angle)) != bits_of(static_cast<float>(cosine_reference));
+      } else {
+        ++undecided;
+      }
     }
   }
   EXPECT_EQ(sine_mismatches, 0u);
