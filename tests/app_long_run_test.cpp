@@ -18,18 +18,25 @@ namespace {
 
 std::atomic<std::int64_t> live_bytes{0};
 
+// The size the C library really set aside for a block.
+std::int64_t usable_size(void* block) {
+#ifdef _WIN32
+  return static_cast<std::int64_t>(_msize(block));
+#else
+  return static_cast<std::int64_t>(malloc_usable_size(block));
+#endif
+}
+
 void* counted_allocation(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
-  live_bytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)),
-                       std::memory_order_relaxed);
+  live_bytes.fetch_add(usable_size(block), std::memory_order_relaxed);
   return block;
 }
 
 void counted_release(void* block) {
   if (block == nullptr) return;
-  live_bytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
-                       std::memory_order_relaxed);
+  live_bytes.fetch_sub(usable_size(block), std::memory_order_relaxed);
   std::free(block);
 }
 

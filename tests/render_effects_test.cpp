@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/blend.h"
+#include "base/sine_cosine.h"
 #include "raster/glows.h"
 #include "raster/sparkles.h"
 #include "raster/stars.h"
@@ -132,8 +133,7 @@ TEST(DrawStars, AgreesWithThePointTestAtEverySample) {
     std::vector<std::uint32_t> expected(WIDTH * HEIGHT, MARKED_GREY);
     for (const Star& star : scene.stars) {
       const StarOutline outline = star_outline(star, t);
-      const float alpha =
-          std::max(std::sin(star.twinkle_rate * t + star.phase) * 0.35f + 0.35f, 0.0f);
+      const float alpha = std::max(sine(star.twinkle_rate * t + star.phase) * 0.35f + 0.35f, 0.0f);
       if (alpha <= 0.0f) continue;
       for (std::uint64_t y = 0; y < HEIGHT; ++y) {
         for (std::uint64_t x = 0; x < WIDTH; ++x) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/instruction_set.h"
+#include "base/sine_cosine.h"
 #include "raster/glows.h"
 #include "raster/pixel_box.h"
 #include "raster/sprite_drawing.h"
@@ -280,7 +281,7 @@ std::vector<std::uint32_t> drawn_by_rule(const SpriteImage& image,
   const PixelBox box = frame_box(frame, std::floor(c.cx - reach), std::ceil(c.cx + reach),
                                  std::floor(c.cy - reach), std::ceil(c.cy + reach));
   const SpriteMapping mapping{
-      c.cx, std::sin(c.angle), std::cos(c.angle), 1.0f / c.k, wf * 0.5f, hf * 0.5f, wf, hf};
+      c.cx, sine(c.angle), cosine(c.angle), 1.0f / c.k, wf * 0.5f, hf * 0.5f, wf, hf};
   const SpriteBitmap bitmap{image.pixels.data(), image.shadow_mask.data(), image.width,
                             image.height, image.glow_colour};
   for (std::int64_t y = box.y0; y < box.y1; ++y) {

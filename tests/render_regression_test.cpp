@@ -40,7 +40,7 @@ void expect_recorded_hashes() {
       {1, 1, 7, 2, 0x2F9C4558713FC430u},
       {333, 201, 0x12345678u, 30, 0x135628F072EC6C93u},
       {160, 90, 6, 1500, 0x7AE2E741F57F6934u},  // the visitor is crossing
-      {1366, 768, 0xCAFEF00Du, 3, 0xE3330844D8762036u},
+      {1366, 768, 0xCAFEF00Du, 3, 0x60456871245323E7u},
   };
   for (const FrameCase& c : cases) {
     EXPECT_EQ(frame_hash(c.width, c.height, c.clock_bits, c.frames), c.hash)

@@ -5,19 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/sine_cosine.h"
 #include "scene/scene.h"
 
 namespace {
 
 constexpr float WIDTH = 1920.0f;
 constexpr float HEIGHT = 1080.0f;
-
-// Through a volatile so that the compiler cannot fold the sine at build time with a
-// different rounding from the run-time one.
-float runtime_sin(float radians) {
-  volatile float argument = radians;
-  return std::sin(static_cast<float>(argument));
-}
 
 Drifter sample_drifter() {
   Drifter drifter;
@@ -65,9 +59,9 @@ TEST(SceneAdvance, FirstFrameBobsAndPulsesButDoesNotDrift) {
   EXPECT_EQ(after.x, before.x);
   EXPECT_EQ(after.angle, before.angle);
   EXPECT_EQ(after.vy, before.vy);
-  EXPECT_EQ(after.y, before.y + runtime_sin(before.phase) * 0.5f * 0.75f);
+  EXPECT_EQ(after.y, before.y + sine(before.phase) * 0.5f * 0.75f);
   EXPECT_NE(after.y, before.y);
-  EXPECT_EQ(after.pulse, runtime_sin(before.phase) * before.pulse_depth + 1.0f);
+  EXPECT_EQ(after.pulse, sine(before.phase) * before.pulse_depth + 1.0f);
 }
 
 TEST(SceneAdvance, MovesEveryDrifterInSinglePrecisionInTheWrittenOrder) {
@@ -78,12 +72,10 @@ TEST(SceneAdvance, MovesEveryDrifterInSinglePrecisionInTheWrittenOrder) {
   scene.advance(t, dt);
   for (const Drifter& after : scene.drifters) {
     EXPECT_EQ(after.x, before.x + before.vx * dt * 0.7111111f);
-    EXPECT_EQ(after.y, before.y +
-                           runtime_sin(before.bob_rate * t + before.phase) * 0.5f * 0.7111111f +
+    EXPECT_EQ(after.y, before.y + sine(before.bob_rate * t + before.phase) * 0.5f * 0.7111111f +
                            before.vy * dt * 0.7111111f);
     EXPECT_EQ(after.angle, before.angle + before.spin * dt);
-    EXPECT_EQ(after.pulse,
-              runtime_sin(before.pulse_rate * t + before.phase) * before.pulse_depth + 1.0f);
+    EXPECT_EQ(after.pulse, sine(before.pulse_rate * t + before.phase) * before.pulse_depth + 1.0f);
     EXPECT_EQ(after.vy, before.vy);
   }
 }
@@ -183,7 +175,7 @@ TEST(SceneVisitor, EntersAtTheWorkedExampleTime) {
   scene.advance(t, 0.05f);
   const Drifter& moved = *scene.visitor;
   EXPECT_EQ(moved.x, -76.28229f + 43.06276f * 0.05f * 1.0f);
-  EXPECT_EQ(moved.y, 386.99182f + runtime_sin(1.7454844f * t + 3.615042f) * 0.4f * 1.0f +
+  EXPECT_EQ(moved.y, 386.99182f + sine(1.7454844f * t + 3.615042f) * 0.4f * 1.0f +
                          1.6299086f * 0.05f * 1.0f);
   EXPECT_EQ(scene.rng.state, 0x40CBF051u);
 }

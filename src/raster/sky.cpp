@@ -7,6 +7,7 @@
 
 #include "base/blend.h"
 #include "base/instruction_set.h"
+#include "base/sine_cosine.h"
 #include "raster/sky_rows.h"
 #include "raster/sky_stops.h"
 
@@ -43,8 +44,8 @@ void refresh_sky(Scene& scene, float t) {
   if (!(t - scene.sky_refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
   const float wf = static_cast<float>(scene.width);
   const float hf = static_cast<float>(scene.height);
-  const float centre_x = (0.1f * std::sin(0.04f * t) + 0.45f) * wf;
-  const float centre_y = (0.08f * std::cos((0.04f * t) * 0.7f) + 0.35f) * hf;
+  const float centre_x = (0.1f * sine(0.04f * t) + 0.45f) * wf;
+  const float centre_y = (0.08f * cosine((0.04f * t) * 0.7f) + 0.35f) * hf;
   const float gradient_span = std::max(wf, hf) * 1.1f;
   const float vignette_span = std::sqrt(hf * hf + wf * wf) * 0.5f;
   const float middle_x = wf * 0.5f;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/blend.h"
+#include "base/sine_cosine.h"
 #include "raster/pixel_box.h"
 
 namespace {
@@ -20,10 +21,10 @@ void draw_sparkles(FrameBuffer frame, const Scene& scene, float t) {
   std::uint32_t* pixels = frame.pixels.data();
   for (const Sparkle& sparkle : scene.sparkles) {
     const float w = sparkle.twinkle_rate * t;
-    const float alpha = std::max(std::sin(w + sparkle.phase) * 0.5f + 0.4f, 0.0f);
+    const float alpha = std::max(sine(w + sparkle.phase) * 0.5f + 0.4f, 0.0f);
     if (alpha <= 0.0f) continue;
-    const float r = std::max((std::sin(w * 1.7f + sparkle.phase) * 0.3f + 0.7f) * sparkle.radius,
-                             MIN_RADIUS_PX);
+    const float r =
+        std::max((sine(w * 1.7f + sparkle.phase) * 0.3f + 0.7f) * sparkle.radius, MIN_RADIUS_PX);
     // The lower ends truncate toward zero rather than floor.
     const PixelBox box =
         frame_box(frame, std::trunc((sparkle.x - r) - 1.0f), std::ceil((sparkle.x + r) + 1.0f),

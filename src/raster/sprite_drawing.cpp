@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/instruction_set.h"
+#include "base/sine_cosine.h"
 #include "raster/pixel_box.h"
 #include "raster/sprite_rows.h"
 #include "raster/sprite_stretches.h"
@@ -83,8 +84,8 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
   const BitmapExtent& extent = pass == SpritePass::Shadow ? image.mask_extent : image.alpha_extent;
   if (extent.first_column >= extent.end_column || extent.first_row >= extent.end_row) return;
   const SampleBounds bounds = sample_bounds(extent, image.width, image.height, wf, hf);
-  const SpriteMapping mapping{
-      cx, std::sin(angle), std::cos(angle), 1.0f / k, wf * 0.5f, hf * 0.5f, wf, hf};
+  const SpriteMapping mapping{cx, sine(angle), cosine(angle), 1.0f / k, wf * 0.5f, hf * 0.5f,
+                              wf, hf};
   const auto channel_in_range = [](float value) { return value >= 0.0f && value <= 255.0f; };
   const Colour& glow = image.glow_colour;
   SpriteBitmap bitmap{

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/blend.h"
+#include "base/rounding.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ constexpr float MIN_SPRITE_ALPHA = 0.5f;
 
 void shade_pixel(std::uint32_t& pixel, const SpriteBitmap& bitmap, float u, float v, float wf,
                  float hf) {
-  const float ru = std::round(u);
-  const float rv = std::round(v);
+  const float ru = round_half_away_from_zero(u);
+  const float rv = round_half_away_from_zero(v);
   if (!(ru >= 0.0f && ru < wf && rv >= 0.0f && rv < hf)) return;
   const std::uint8_t m = bitmap.shadow_mask[static_cast<std::uint64_t>(rv) * bitmap.width +
                                             static_cast<std::uint64_t>(ru)];

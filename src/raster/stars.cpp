@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/blend.h"
+#include "base/sine_cosine.h"
 #include "raster/pixel_box.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr float VERTEX_STEP = 0.62831855f;  // 2 pi / 10
 
 float star_alpha(const Star& star, float t) {
   const float w = star.twinkle_rate * t;
-  return std::max(std::sin(w + star.phase) * 0.35f + 0.35f, 0.0f);
+  return std::max(sine(w + star.phase) * 0.35f + 0.35f, 0.0f);
 }
 
 // Where the edges of an outline cross one horizontal line, in edge order: the even-odd
@@ -53,14 +54,14 @@ int inside(const LineCrossings& crossings, float px) {
 
 StarOutline star_outline(const Star& star, float t) {
   const float w = star.twinkle_rate * t;
-  const float outer = (std::sin((w + w) + star.phase) * 0.2f + 0.8f) * star.size;
+  const float outer = (sine((w + w) + star.phase) * 0.2f + 0.8f) * star.size;
   const float inner = outer * 0.45f;
   // The angle advances by repeated addition, as each vertex is reached.
   float angle = (star.phase + star.spin_rate * t) + (-QUARTER_TURN);
   StarOutline outline;
   for (std::size_t k = 0; k < outline.size(); ++k) {
     const float r = k % 2 == 0 ? outer : inner;
-    outline[k] = {std::cos(angle) * r + star.x, r * std::sin(angle) + star.y};
+    outline[k] = {cosine(angle) * r + star.x, r * sine(angle) + star.y};
     angle += VERTEX_STEP;
   }
   return outline;

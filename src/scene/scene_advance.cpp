@@ -1,8 +1,9 @@
 // Scene animation: the drifters drift, bob, turn, pulse, wrap and bounce, and the
 // visitor enters now and then, crosses the window and leaves.
 #include <algorithm>
-#include <cmath>
 
+#include "base/sine_cosine.h"
+#include "scene/frame_clock.h"
 #include "scene/draw_spans.h"
 #include "scene/frame_clock.h"
 #include "scene/scene.h"
@@ -13,10 +14,10 @@ namespace {
 // a frame with no time step.
 void move(Drifter& drifter, float t, float dt, float scale, float bob_factor) {
   drifter.x = drifter.x + drifter.vx * dt * scale;
-  drifter.y = drifter.y + std::sin(drifter.bob_rate * t + drifter.phase) * bob_factor * scale +
+  drifter.y = drifter.y + sine(drifter.bob_rate * t + drifter.phase) * bob_factor * scale +
               drifter.vy * dt * scale;
   drifter.angle = drifter.angle + drifter.spin * dt;
-  drifter.pulse = std::sin(drifter.pulse_rate * t + drifter.phase) * drifter.pulse_depth + 1.0f;
+  drifter.pulse = sine(drifter.pulse_rate * t + drifter.phase) * drifter.pulse_depth + 1.0f;
 }
 
 // Wraps around the sides, dropping the overshoot; turns back vertically without

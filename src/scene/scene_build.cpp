@@ -1,9 +1,9 @@
 // Scene construction: sizes, the nine prepared pictures and the 417 draws that place
 // the drifters, stars, sparkles and the first visitor time.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
+#include "base/rounding.h"
 #include "scene/draw_spans.h"
 #include "scene/scene.h"
 #include "scene/scene_seed.h"
@@ -59,7 +59,7 @@ Sparkle place_sparkle(float width, float height, float scale, XorShift32& rng) {
 
 // Halves away from zero, then raised to the floor; the values are far below 2^32.
 std::uint32_t rounded_size_px(float size_px, std::uint32_t minimum_px) {
-  const auto rounded = static_cast<std::uint32_t>(std::round(size_px));
+  const auto rounded = static_cast<std::uint32_t>(round_half_away_from_zero(size_px));
   return std::max(rounded, minimum_px);
 }
 

@@ -23,6 +23,10 @@ bool write_whole_file(const std::string& path, const std::vector<std::uint8_t>& 
   if (file == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
+#ifdef _WIN32
+  // Windows' rename does not replace an existing file.
+  if (written && closed) std::remove(path.c_str());
+#endif
   if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;

@@ -1,0 +1,29 @@
+# shellcheck shell=bash
+# A private, temporary Wine prefix for running console programs of the Windows build:
+# sourced by the scripts beside it. Sets $work (a temporary folder, removed on exit),
+# WINEPREFIX inside it and a quiet Wine; the first boot runs without a display.
+
+for tool in wine wineserver wineboot; do
+  command -v "$tool" >/dev/null || {
+    echo "FAIL: $tool is not installed"
+    exit 1
+  }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-wine-core.XXXXXX")
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+unset DISPLAY
+
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wineboot -i >"$work/wineboot.log" 2>&1 || {
+  echo "FAIL: wineboot -i failed: $(tail -5 "$work/wineboot.log")"
+  exit 1
+}
