@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/sine_cosine.h"
 #include "scene/scene.h"
 
 namespace {
@@ -59,9 +58,10 @@ TEST(SceneAdvance, FirstFrameBobsAndPulsesButDoesNotDrift) {
   EXPECT_EQ(after.x, before.x);
   EXPECT_EQ(after.angle, before.angle);
   EXPECT_EQ(after.vy, before.vy);
-  EXPECT_EQ(after.y, before.y + sine(before.phase) * 0.5f * 0.75f);
+  // y + sin(2.2) x 0.5 x 0.75 and sin(2.2) x 0.12 + 1, with sin(2.2) = 0.808496356.
+  EXPECT_EQ(after.y, 400.803192f);
   EXPECT_NE(after.y, before.y);
-  EXPECT_EQ(after.pulse, sine(before.phase) * before.pulse_depth + 1.0f);
+  EXPECT_EQ(after.pulse, 1.09701955f);
 }
 
 TEST(SceneAdvance, MovesEveryDrifterInSinglePrecisionInTheWrittenOrder) {
@@ -70,12 +70,14 @@ TEST(SceneAdvance, MovesEveryDrifterInSinglePrecisionInTheWrittenOrder) {
   const float dt = 0.016667f;
   const Drifter before = scene.drifters[5];
   scene.advance(t, dt);
+  // Worked in single precision in the written order from the sample drifter:
+  // x + vx dt s, y + sin(bob_rate t + phase) 0.5 s + vy dt s, angle + spin dt and
+  // sin(pulse_rate t + phase) pulse_depth + 1, with s = 0.7111111.
   for (const Drifter& after : scene.drifters) {
-    EXPECT_EQ(after.x, before.x + before.vx * dt * 0.7111111f);
-    EXPECT_EQ(after.y, before.y + sine(before.bob_rate * t + before.phase) * 0.5f * 0.7111111f +
-                           before.vy * dt * 0.7111111f);
-    EXPECT_EQ(after.angle, before.angle + before.spin * dt);
-    EXPECT_EQ(after.pulse, sine(before.pulse_rate * t + before.phase) * before.pulse_depth + 1.0f);
+    EXPECT_EQ(after.x, 699.995178f);
+    EXPECT_EQ(after.y, 400.326263f);
+    EXPECT_EQ(after.angle, 0.1199999f);
+    EXPECT_EQ(after.pulse, 1.04352844f);
     EXPECT_EQ(after.vy, before.vy);
   }
 }
@@ -174,9 +176,9 @@ TEST(SceneVisitor, EntersAtTheWorkedExampleTime) {
   const float t = 56.6f;
   scene.advance(t, 0.05f);
   const Drifter& moved = *scene.visitor;
-  EXPECT_EQ(moved.x, -76.28229f + 43.06276f * 0.05f * 1.0f);
-  EXPECT_EQ(moved.y, 386.99182f + sine(1.7454844f * t + 3.615042f) * 0.4f * 1.0f +
-                         1.6299086f * 0.05f * 1.0f);
+  // x + vx dt and y + sin(bob_rate t + phase) 0.4 + vy dt from the entry values above.
+  EXPECT_EQ(moved.x, -74.1291504f);
+  EXPECT_EQ(moved.y, 387.454529f);
   EXPECT_EQ(scene.rng.state, 0x40CBF051u);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -26,10 +27,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An 8-bit RGBA PNG of the given pixels, through the tools' writer.
 Bytes encode_rgba_png(const Bytes& rgba, std::uint64_t width, std::uint64_t height) {
-  const std::string path = testing::TempDir() + "sprite_preparation_test.png";
+  // A name of this test's own: ctest runs the tests of this file side by side.
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = testing::TempDir() + "sprite_preparation_" + test->test_suite_name() +
+                           "_" + test->name() + "_" + std::to_string(std::random_device{}()) +
+                           ".png";
   EXPECT_TRUE(write_png_file(path, rgba, width, height, 4));
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  Bytes png;
+  {
+    std::ifstream file(path, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  std::remove(path.c_str());
+  return png;
 }
 
 Bytes uniform_picture(std::uint32_t width, std::uint32_t height,
