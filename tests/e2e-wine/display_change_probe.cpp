@@ -19,33 +19,18 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "window_placement.h"
+
 namespace {
-
-RECT primary_monitor() {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
-  return info.rcMonitor;
-}
-
-bool topmost(HWND window) {
-  return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
-bool covers(HWND window, const RECT& monitor) {
-  RECT placed;
-  return GetWindowRect(window, &placed) && EqualRect(&placed, &monitor) && topmost(window);
-}
 
 void print_rectangle(HWND window) {
   RECT placed{};
   GetWindowRect(window, &placed);
   std::printf("(%ld, %ld)-(%ld, %ld)%s", placed.left, placed.top, placed.right, placed.bottom,
-              topmost(window) ? " topmost" : "");
+              is_topmost(window) ? " topmost" : "");
 }
 
 int play_messages(HWND window, const RECT& displaced) {
-  const RECT monitor = primary_monitor();
   struct Change {
     const char* name;
     UINT message;
@@ -64,13 +49,13 @@ int play_messages(HWND window, const RECT& displaced) {
                  SWP_NOACTIVATE);
     RECT before;
     GetWindowRect(window, &before);
-    const bool displaced_first = EqualRect(&before, &displaced) && !topmost(window);
+    const bool displaced_first = EqualRect(&before, &displaced) && !is_topmost(window);
     std::printf("%s: window ", change.name);
     print_rectangle(window);
     DWORD_PTR result = 0;
     const bool answered = SendMessageTimeoutW(window, change.message, change.wparam, change.lparam,
                                               SMTO_ABORTIFHUNG, 5000, &result) != 0;
-    const bool covered = answered && covers(window, monitor);
+    const bool covered = answered && covers_primary_monitor_topmost(window);
     std::printf(" before, ");
     print_rectangle(window);
     std::printf(" after: %s\n", !displaced_first ? "the window could not be displaced"
@@ -90,11 +75,13 @@ int change_resolution(HWND window, DWORD width, DWORD height) {
   const LONG changed = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
   const RECT monitor = primary_monitor();
   // The screensaver hears of it from a message of its own; give it time.
-  for (int attempt = 0; attempt < 100 && !covers(window, monitor); ++attempt) Sleep(50);
+  for (int attempt = 0; attempt < 100 && !covers_primary_monitor_topmost(window); ++attempt) {
+    Sleep(50);
+  }
   const bool covered = changed == DISP_CHANGE_SUCCESSFUL &&
                        monitor.right - monitor.left == static_cast<LONG>(width) &&
                        monitor.bottom - monitor.top == static_cast<LONG>(height) &&
-                       covers(window, monitor);
+                       covers_primary_monitor_topmost(window);
   std::printf("resolution %lux%lu (ChangeDisplaySettingsExW: %ld): window ", width, height,
               changed);
   print_rectangle(window);

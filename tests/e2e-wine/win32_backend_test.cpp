@@ -21,6 +21,7 @@
 #include "app/win32/message_translation.h"
 #include "app/win32/performance_clock.h"
 #include "app/win32/win32_shell.h"
+#include "window_placement.h"
 
 namespace {
 
@@ -162,20 +163,6 @@ void test_presenter_sizes() {
         "a new size gets a new buffer");
   shell.release_presenter();
   shell.release_window();
-}
-
-RECT primary_monitor() {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
-  return info.rcMonitor;
-}
-
-bool covers_primary_monitor_topmost(HWND window) {
-  RECT placed;
-  const RECT monitor = primary_monitor();
-  return GetWindowRect(window, &placed) && EqualRect(&placed, &monitor) &&
-         (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 // Counts the moves and resizes that the window is asked to make (its thread sends
