@@ -73,15 +73,6 @@ class FakeShell : public Shell {
   void release_window() override { record("release_window"); }
 };
 
-inline Event event_of(EventKind kind, bool pressed = false, double x = 0.0, double y = 0.0) {
-  Event event;
-  event.kind = kind;
-  event.pressed = pressed;
-  event.x = x;
-  event.y = y;
-  return event;
-}
-
 // One turn of a shell's loop after the pending events: the idle check, then the
 // redraw it asked for, if any. Returns whether a redraw ran.
 inline bool run_idle_turn(AppState& state, FakeShell& shell, FakeClock& clock) {

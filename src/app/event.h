@@ -29,3 +29,8 @@ struct Event {
   double x = 0.0;
   double y = 0.0;
 };
+
+// An event of one kind, with the data of those kinds that carry some.
+inline Event event_of(EventKind kind, bool pressed = false, double x = 0.0, double y = 0.0) {
+  return Event{kind, pressed, x, y};
+}

@@ -38,21 +38,16 @@ wait_until() {
   done
 }
 
+# shellcheck source=scripts/virtual-display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
+
 start_display() {
-  local display_fd
-  exec {display_fd}>"$work/display"
   # -ardelay: no auto-repeat; -br: a black root, so a first frame is easy to see;
   # -audit 4: every client connection is logged with its process id.
-  Xvfb -displayfd "$display_fd" -nolisten tcp -ardelay 60000 -br -audit 4 \
-    -screen 0 1920x1080x24 >/dev/null 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  exec {display_fd}>&-
-  if ! wait_until 20 test -s "$work/display"; then
+  if ! start_virtual_display "$work" 1920x1080 -ardelay 60000 -br -audit 4; then
     echo "Xvfb did not start"
     exit 1
   fi
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
   unset XAUTHORITY
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Linux screensaver in a real window on a private virtual
-# display: the switches, the window and what it shows, and the input that ends it.
-# Usage: run.sh PATH_TO_LUMABREEZE PATH_TO_SEND_CLOSE_REQUEST
+# display: the switches, the window and what it shows, the input that ends it, and
+# that it leaves the display's own screen saver alone.
+# Usage: run.sh PATH_TO_LUMABREEZE PATH_TO_SEND_CLOSE_REQUEST PATH_TO_SCREEN_SAVER_PROBE
 set -uo pipefail
 
 binary=$1
 send_close_request=$2
+screen_saver_probe=$3
 # shellcheck source=tests/e2e-linux/harness.sh
 source "$(dirname "$0")/harness.sh"
 
@@ -145,6 +147,35 @@ case_sigterm_ends_it_quietly() {
   expect_clean_exit "SIGTERM" 5
 }
 
+# No wake lock: SDL holds the X server's screen saver (and so display power saving) off
+# while a window is open unless told otherwise; the program tells it otherwise.
+case_the_display_screen_saver_still_comes_on() {
+  start_screensaver || return 1
+  # One second without input blanks the display, unless a client holds the saver off.
+  x11 "$screen_saver_probe" 1 >/dev/null
+  local comes_on=0
+  wait_until 10 "$screen_saver_probe" >/dev/null 2>&1 || comes_on=1
+  x11 "$screen_saver_probe" -1 >/dev/null
+  ((comes_on == 0)) || fail "the X server's screen saver stayed off while it ran" || return 1
+  has_exited && fail "ended when the screen saver came on" && return 1
+  x11 xdotool key space
+  expect_clean_exit "a key press"
+}
+
+# The check above notices a wake lock: with SDL's default restored through its
+# environment variable, the saver stays off.
+case_the_screen_saver_check_sees_a_wake_lock() {
+  SDL_VIDEO_ALLOW_SCREENSAVER=0 start_screensaver || return 1
+  x11 "$screen_saver_probe" 1 >/dev/null
+  sleep 2.5
+  local state
+  state=$("$screen_saver_probe" 2>&1)
+  x11 "$screen_saver_probe" -1 >/dev/null
+  [[ $state == off* ]] || fail "with SDL's inhibition the saver is $state" || return 1
+  x11 xdotool key space
+  expect_clean_exit "a key press"
+}
+
 start_display
 run_cases \
   case_configure_and_preview_quit_at_once \
@@ -154,4 +185,6 @@ run_cases \
   case_key_release_alone_does_not_end_it \
   case_wheel_does_not_end_it_a_button_does \
   case_close_request_ends_it \
-  case_sigterm_ends_it_quietly
+  case_sigterm_ends_it_quietly \
+  case_the_display_screen_saver_still_comes_on \
+  case_the_screen_saver_check_sees_a_wake_lock

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end tests of lumabreeze.scr under Wine on a virtual X display: the
 # screensaver switches, the full-screen window with its hidden cursor and changing
-# pastel frames, and which input ends the run and which does not; first, the
-# backend's own checks (win32-backend-test.exe, built beside the .scr).
+# pastel frames, its answer to a change of the display configuration, and which input
+# ends the run and which does not; first, the backend's own checks and frame-interval
+# figures (win32-backend-test.exe, built beside the .scr).
 # Usage: run.sh PATH/TO/lumabreeze.scr PATH/TO/cursor-probe
 set -u -o pipefail
+
+# shellcheck source=scripts/virtual-display.sh
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 
 scr=${1:?path of lumabreeze.scr}
 cursor_probe=${2:?path of the cursor probe}
@@ -83,12 +87,8 @@ stop_scr() {
 # --- The virtual display and the Wine prefix ---------------------------------------
 # -noreset: otherwise the server resets, and puts the pointer back in the middle of
 # the screen, whenever its last client disconnects (between two xdotool calls).
-Xvfb -displayfd 3 -nolisten tcp -noreset -ardelay 60000 -screen 0 1920x1080x24 \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { grep -q '^[0-9][0-9]*$' "$work/display"; }
-wait_until 30 display_ready || abort "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work" 1920x1080 -noreset -ardelay 60000 ||
+  abort "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # Without DISPLAY the first boot creates no windows and is quicker.
 env -u DISPLAY wineboot -i >"$work/wineboot.log" 2>&1 || abort "wineboot -i failed"
@@ -154,8 +154,11 @@ if [ ! -f "$backend_test" ]; then
 else
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
+  # It runs the screensaver's loop for a few seconds; see launch below.
+  xdotool mousemove 0 0
   if timeout 120 wine "$backend_test" >"$work/backend-test.log" 2>&1; then
-    pass "the backend's message translation, clock conversion and presenter sizes"
+    pass "the backend's message translation, clock conversion, presenter sizes, display changes and frame timers"
+    sed -n 's/^\(frame intervals\|wake-up lateness\)/    &/p' "$work/backend-test.log"
   else
     fail "win32-backend-test: $(cat "$work/backend-test.log")"
   fi
@@ -241,6 +244,64 @@ else
   fi
 fi
 
+# --- A change of the display configuration --------------------------------------------
+# Xvfb cannot change its resolution: a helper moves and shrinks the window as a change
+# would leave it, sends each message that announces one, and reads the rectangle back.
+display_probe="$(dirname "$scr")/display-change-probe.exe"
+# Succeeds when the bottom-right corner of the screen changes between two frames: the
+# frames cover the whole 1920x1080 screen, not just the part a smaller window had.
+corner_animates() {
+  local changed_px
+  import -window root -crop 480x270+1440+810 +repage "$work/first-corner.ppm"
+  frames_change 1 10 || return 1
+  import -window root -crop 480x270+1440+810 +repage "$work/second-corner.ppm"
+  changed_px=$(compare -metric AE "$work/first-corner.ppm" "$work/second-corner.ppm" null: 2>&1)
+  echo "$changed_px pixels of the bottom-right corner differ"
+  awk -v n="$changed_px" 'BEGIN {exit !(n + 0 > 100)}'
+}
+if [ ! -f "$display_probe" ]; then
+  fail "$display_probe does not exist; build the whole windows preset"
+elif ! launch_show; then
+  fail "display change: the screensaver did not start"
+else
+  if wine "$display_probe" messages 100 50 640 480 >"$work/display-probe.log" 2>&1; then
+    pass "after each display-change message the window covers the primary monitor again, topmost"
+  else
+    fail "display change: $(cat "$work/display-probe.log")"
+  fi
+  geometry=$(xwininfo -name Lumabreeze 2>/dev/null |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /Width:/ {w=$NF} /Height:/ {h=$NF} /Map State:/ {m=$NF}
+         END {print x, y, w, h, m}')
+  [ "$geometry" = "0 0 1920 1080 IsViewable" ] ||
+    fail "display change: window geometry and state afterwards: $geometry"
+  # Frames at the full size again: the corner the shrunk window left bare animates.
+  if ! frames_change 2 30; then
+    fail "display change: the screen no longer changes, or the program ended"
+  else
+    if corner_animates >"$work/corner.log"; then
+      pass "after the display change frames cover the whole screen ($(cat "$work/corner.log"))"
+    else
+      fail "after the display change: $(cat "$work/corner.log")"
+    fi
+    if "$cursor_probe" >"$work/probe.log" 2>&1; then
+      pass "the cursor stays hidden after the display change"
+    else
+      fail "cursor after the display change: $(cat "$work/probe.log")"
+    fi
+  fi
+  xdotool keydown a
+  if ! wait_for_exit 15; then
+    fail "display change: a key press afterwards does not end it"
+    stop_scr
+  elif [ "$exit_status" -ne 0 ]; then
+    fail "display change: exit status $exit_status"
+  else
+    pass "after the display change a key press still ends it with status 0"
+  fi
+  xdotool keyup a
+fi
+
 # --- Input that ends it --------------------------------------------------------------
 # launch_animating NAME BEFORE_LAUNCH: a fresh wineserver with the pointer at the origin,
 # BEFORE_LAUNCH, then the screensaver until its window shows changing frames.
@@ -318,6 +379,51 @@ stay_case() {
 stay_case "a key release alone" "xdotool keydown b" "xdotool keyup b"
 stay_case "the wheel" ":" "xdotool click 4; xdotool click 5"
 stay_case "a 3-pixel move" ":" "xdotool mousemove 3 0"
+
+# --- A real change of resolution, in Wine's virtual desktop -----------------------------
+# Unlike Xvfb's, the resolution of a virtual desktop can change: the screensaver runs in
+# one, and the helper, started in the same desktop, changes its resolution and reads the
+# window's rectangle back. Last, so that the desktop cannot linger into other cases.
+desktop_window_size() {
+  xwininfo -name Lumabreeze 2>/dev/null | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}'
+}
+if [ -f "$display_probe" ]; then
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  xdotool mousemove 0 0
+  wine explorer /desktop=lumabreeze,1280x720 "$scr" /s >"$work/out.log" 2>&1 &
+  scr_pid=$!
+  if ! wait_until 60 window_shown || ! frames_change 2 30; then
+    fail "virtual desktop: the screensaver did not start"
+  else
+    # Larger, as when a bigger monitor becomes the primary one, then smaller again.
+    for size in "1920 1080" "1024 768"; do
+      # Started in a desktop that exists already, the helper runs on after wine returns:
+      # its line in the log says when it is done.
+      log="$work/resolution-${size/ /x}.log"
+      # shellcheck disable=SC2086 # the size is two arguments
+      wine explorer /desktop=lumabreeze "$display_probe" resolution $size >"$log" 2>&1
+      wait_until 30 grep -q 'primary monitor' "$log"
+      x_size=$(desktop_window_size)
+      if ! grep -q ': covers the primary monitor' "$log"; then
+        fail "virtual desktop: $(cat "$log")"
+      elif [ "$x_size" != "${size/ /x}" ]; then
+        fail "virtual desktop at ${size/ /x}: the window is $x_size on the X display"
+      else
+        pass "after a change of resolution to ${size/ /x} the window covers the primary monitor"
+      fi
+      # At full size, frames cover what lay outside the smaller screen.
+      if [ "$size" = "1920 1080" ]; then
+        if corner_animates >"$work/corner.log"; then
+          pass "after the resolution grows frames cover the whole screen ($(cat "$work/corner.log"))"
+        else
+          fail "after the resolution grows: $(cat "$work/corner.log")"
+        fi
+      fi
+    done
+  fi
+  stop_scr
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -1,7 +1,7 @@
-# The Windows screensaver under Wine on a private virtual display: only in the
-# optimised native tree, one test at a time, since it owns the pointer and keyboard
-# of its display. The .scr comes from the windows preset, which the project's test
-# command builds first; a missing .scr fails the test.
+# The Windows screensaver under Wine on a private virtual display, and what the .scr
+# imports: only in the optimised native tree; the Wine suite one test at a time, since
+# it owns the pointer and keyboard of its display. The .scr comes from the windows
+# preset, which the project's test command builds first; a missing .scr fails the tests.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(LUMABREEZE_WINDOWS_SCR "${CMAKE_SOURCE_DIR}/build/windows/src/app/win32/lumabreeze.scr"
       CACHE FILEPATH "lumabreeze.scr that the Wine end-to-end tests run")
@@ -12,4 +12,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run.sh ${LUMABREEZE_WINDOWS_SCR}
             $<TARGET_FILE:cursor-probe>)
   set_tests_properties(e2e_wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+  # No Wine needed: the .scr's import table and texts.
+  add_test(NAME scr_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scr_imports.sh
+                                    ${LUMABREEZE_WINDOWS_SCR})
 endif()

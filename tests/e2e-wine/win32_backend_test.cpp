@@ -1,17 +1,27 @@
 // Checks of the Win32 backend's own logic, built for Windows and run under Wine by the
 // end-to-end suite: message translation (including input Wine cannot produce, such as
-// touch and absolute raw reports), the counter conversion and the presenter's sizes.
-// Prints each failed check and exits with status 1 if there was one.
+// touch and absolute raw reports), the counter conversion, the presenter's sizes, the
+// window's answer to display changes and the frame timer with its fallback. Prints
+// each failed check and exits with status 1 if there was one; prints the frame
+// intervals of a short run with each kind of timer.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dbt.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <vector>
 
+#include "app/app_state.h"
+#include "app/win32/frame_timer.h"
 #include "app/win32/message_translation.h"
 #include "app/win32/performance_clock.h"
 #include "app/win32/win32_shell.h"
+#include "scene/frame_clock.h"
+#include "window_placement.h"
 
 namespace {
 
@@ -155,6 +165,188 @@ void test_presenter_sizes() {
   shell.release_window();
 }
 
+// Counts the moves and resizes that the window is asked to make (its thread sends
+// them to itself, so a hook on the thread sees them all).
+int placement_changes = 0;
+HWND watched_window = nullptr;
+LRESULT CALLBACK count_placement_changes(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && message->hwnd == watched_window &&
+      message->message == WM_WINDOWPOSCHANGING) {
+    ++placement_changes;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void test_display_changes() {
+  Win32Shell shell(GetModuleHandleW(nullptr));
+  if (!shell.create_window()) {
+    check(false, "window created");
+    return;
+  }
+  const HWND window = FindWindowW(L"LumabreezeWindow", L"Lumabreeze");
+  const RECT monitor = primary_monitor();
+  check(window != nullptr && covers_primary_monitor_topmost(window),
+        "the new window covers the primary monitor, topmost");
+  watched_window = window;
+  const HHOOK hook =
+      SetWindowsHookExW(WH_CALLWNDPROC, &count_placement_changes, nullptr, GetCurrentThreadId());
+  check(hook != nullptr, "hook on the window's messages");
+
+  struct Change {
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+    const char* covered;
+    const char* left_alone;
+  };
+  // A new resolution; a new scale (the suggested rectangle is not used); a monitor added
+  // or removed, as the work area and the device tree report it.
+  for (const Change change :
+       {Change{WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 720),
+               "after WM_DISPLAYCHANGE the window covers the primary monitor, topmost",
+               "WM_DISPLAYCHANGE leaves a window already in place alone"},
+        Change{WM_DPICHANGED, MAKEWPARAM(144, 144), 0,
+               "after WM_DPICHANGED the window covers the primary monitor, topmost",
+               "WM_DPICHANGED leaves a window already in place alone"},
+        Change{WM_SETTINGCHANGE, SPI_SETWORKAREA, 0,
+               "after a work area change the window covers the primary monitor, topmost",
+               "a work area change leaves a window already in place alone"},
+        Change{WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0,
+               "after a device change the window covers the primary monitor, topmost",
+               "a device change leaves a window already in place alone"}}) {
+    // As if the display had changed under the window: smaller, elsewhere, not topmost.
+    SetWindowPos(window, HWND_NOTOPMOST, monitor.left + 100, monitor.top + 50, 640, 480,
+                 SWP_NOACTIVATE);
+    check(!covers_primary_monitor_topmost(window), "the window was moved away");
+    SendMessageW(window, change.message, change.wparam, change.lparam);
+    check(covers_primary_monitor_topmost(window), change.covered);
+    const ClientSize client = shell.client_size();
+    check(client.width == static_cast<std::uint32_t>(monitor.right - monitor.left) &&
+              client.height == static_cast<std::uint32_t>(monitor.bottom - monitor.top),
+          "the client area is the whole primary monitor again");
+
+    placement_changes = 0;
+    SendMessageW(window, change.message, change.wparam, change.lparam);
+    check(placement_changes == 0 && covers_primary_monitor_topmost(window), change.left_alone);
+  }
+  // Only the work area among the system settings says something about monitors.
+  SetWindowPos(window, nullptr, monitor.left + 100, monitor.top + 50, 640, 480,
+               SWP_NOACTIVATE | SWP_NOZORDER);
+  SendMessageW(window, WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+  check(!covers_primary_monitor_topmost(window), "other setting changes leave the window alone");
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  watched_window = nullptr;
+  shell.release_window();
+}
+
+void test_frame_timer() {
+  const FrameTimer ordinary(FrameTimerKind::Ordinary);
+  check(ordinary.kind() == FrameTimerKind::Ordinary, "the ordinary timer can be forced");
+  check(ordinary.holds_one_millisecond_resolution(),
+        "with the ordinary timer the system timer resolution is raised to 1 ms");
+  const Win32Shell shell(GetModuleHandleW(nullptr), FrameTimerKind::Ordinary);
+  check(shell.frame_timer().kind() == FrameTimerKind::Ordinary,
+        "the shell can be given the ordinary timer");
+}
+
+// The performance counter, noting the time of each frame the core draws (the time it
+// keeps as last_frame) and ending the run after `frames` of them.
+class FrameRecordingClock final : public MonotonicClock {
+ public:
+  FrameRecordingClock(const AppState& state, Shell& shell, std::size_t frames)
+      : state_(state), shell_(shell), frames_(frames) {}
+  std::int64_t now_ns() override {
+    if (state_.last_frame && (times_ns.empty() || times_ns.back() != *state_.last_frame)) {
+      times_ns.push_back(*state_.last_frame);
+      if (times_ns.size() == frames_) shell_.request_exit();
+    }
+    return clock_.now_ns();
+  }
+  std::vector<std::int64_t> times_ns;
+
+ private:
+  const AppState& state_;
+  Shell& shell_;
+  std::size_t frames_;
+  PerformanceClock clock_;
+};
+
+// Prints the spread of a list of durations, in milliseconds.
+void print_spread(const char* what, std::vector<double> values_ms, double target_ms) {
+  double sum_ms = 0.0;
+  for (const double value_ms : values_ms) sum_ms += value_ms;
+  const auto share_within = [&](double tolerance_ms) {
+    const auto close_by = std::count_if(values_ms.begin(), values_ms.end(), [&](double value_ms) {
+      return value_ms >= target_ms - tolerance_ms && value_ms <= target_ms + tolerance_ms;
+    });
+    return 100.0 * static_cast<double>(close_by) / static_cast<double>(values_ms.size());
+  };
+  std::sort(values_ms.begin(), values_ms.end());
+  const auto at = [&](double fraction) {
+    return values_ms[static_cast<std::size_t>(fraction *
+                                              static_cast<double>(values_ms.size() - 1))];
+  };
+  std::printf(
+      "%s: %zu values, mean %.3f ms, median %.3f, 5-95 %% %.3f-%.3f, min %.3f, max %.3f; "
+      "within 0.5 ms of %.3f: %.1f %%, within 1 ms: %.1f %%\n",
+      what, values_ms.size(), sum_ms / static_cast<double>(values_ms.size()), at(0.5), at(0.05),
+      at(0.95), values_ms.front(), values_ms.back(), target_ms, share_within(0.5),
+      share_within(1.0));
+}
+
+const char* name_of(FrameTimerKind kind) {
+  return kind == FrameTimerKind::HighResolution ? "high-resolution timer"
+                                                : "ordinary timer at 1 ms";
+}
+
+// The timer alone: how late it wakes for deadlines one frame step apart.
+void measure_timer_lateness(FrameTimerKind kind) {
+  constexpr int WAITS = 120;
+  FrameTimer timer(kind);
+  PerformanceClock clock;
+  std::vector<double> lateness_ms;
+  std::int64_t deadline_ns = clock.now_ns();
+  for (int i = 0; i < WAITS; ++i) {
+    deadline_ns += DEADLINE_STEP_NS;
+    // As the message loop does: a wait may end early for a message (under Wine also for
+    // events of the X display), which is dispatched before waiting again.
+    for (std::int64_t now_ns = clock.now_ns(); now_ns < deadline_ns; now_ns = clock.now_ns()) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      timer.wait_for_messages(deadline_ns - now_ns);
+    }
+    lateness_ms.push_back(static_cast<double>(clock.now_ns() - deadline_ns) / 1e6);
+  }
+  char what[96];
+  std::snprintf(what, sizeof(what), "wake-up lateness, %s", name_of(timer.kind()));
+  print_spread(what, lateness_ms, 0.0);
+}
+
+// The screensaver itself for a few seconds: the intervals between its frames.
+void measure_frame_intervals(FrameTimerKind kind) {
+  constexpr std::size_t FRAMES = 200;
+  constexpr std::size_t SETTLING_FRAMES = 20;  // the first frames build the scene
+  Win32Shell shell(GetModuleHandleW(nullptr), kind);
+  AppState state;
+  FrameRecordingClock clock(state, shell, FRAMES);
+  shell.run(state, clock);
+  release_app_state(state, shell);
+  if (clock.times_ns.size() < FRAMES) {
+    std::printf("failed: the run with the %s ended after %zu frames\n", name_of(kind),
+                clock.times_ns.size());
+    ++failures;
+    return;
+  }
+  std::vector<double> intervals_ms;
+  for (std::size_t i = SETTLING_FRAMES + 1; i < clock.times_ns.size(); ++i) {
+    intervals_ms.push_back(static_cast<double>(clock.times_ns[i] - clock.times_ns[i - 1]) / 1e6);
+  }
+  char what[96];
+  std::snprintf(what, sizeof(what), "frame intervals, %s", name_of(shell.frame_timer().kind()));
+  print_spread(what, intervals_ms, static_cast<double>(DEADLINE_STEP_NS) / 1e6);
+}
+
 }  // namespace
 
 int main() {
@@ -166,6 +358,12 @@ int main() {
   test_raw_mouse();
   test_counter_to_ns();
   test_presenter_sizes();
+  test_display_changes();
+  test_frame_timer();
+  for (const FrameTimerKind kind : {FrameTimerKind::HighResolution, FrameTimerKind::Ordinary}) {
+    measure_timer_lateness(kind);
+    measure_frame_intervals(kind);
+  }
   std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
   return failures == 0 ? 0 : 1;
 }

@@ -24,23 +24,17 @@ void dispatch(const SDL_Event& sdl_event, AppState& state, SdlShell& shell, Stea
   }
 }
 
-Event of_kind(EventKind kind) {
-  Event event;
-  event.kind = kind;
-  return event;
-}
-
 void run_loop(AppState& state, SdlShell& shell, SteadyClock& clock) {
-  handle_event(state, of_kind(EventKind::StartUp), shell, clock);
+  handle_event(state, event_of(EventKind::StartUp), shell, clock);
   SDL_Event sdl_event;
   while (!shell.exit_requested()) {
     while (!shell.exit_requested() && SDL_PollEvent(&sdl_event) != 0) {
       dispatch(sdl_event, state, shell, clock);
     }
     if (shell.exit_requested()) break;
-    handle_event(state, of_kind(EventKind::AboutToWait), shell, clock);
+    handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
     if (shell.take_redraw_request()) {
-      handle_event(state, of_kind(EventKind::RedrawRequested), shell, clock);
+      handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
     }
     if (shell.exit_requested()) break;
     if (const auto deadline_ns = shell.wait_deadline_ns()) {

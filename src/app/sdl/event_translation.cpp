@@ -5,12 +5,6 @@
 
 namespace {
 
-Event of_kind(EventKind kind) {
-  Event event;
-  event.kind = kind;
-  return event;
-}
-
 EventKind window_event_kind(Uint8 window_event) {
   switch (window_event) {
     case SDL_WINDOWEVENT_EXPOSED:
@@ -39,43 +33,34 @@ TranslatedEvents translate_event(const SDL_Event& sdl_event,
   const auto add = [&out](Event event) { out.events[out.count++] = event; };
   switch (sdl_event.type) {
     case SDL_QUIT:  // also how SDL passes on SIGINT and SIGTERM
-      add(of_kind(EventKind::CloseRequested));
+      add(event_of(EventKind::CloseRequested));
       break;
     case SDL_WINDOWEVENT:
-      add(of_kind(window_event_kind(sdl_event.window.event)));
+      add(event_of(window_event_kind(sdl_event.window.event)));
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      Event key = of_kind(EventKind::Key);
-      key.pressed = sdl_event.key.state == SDL_PRESSED;
-      add(key);
+      add(event_of(EventKind::Key, sdl_event.key.state == SDL_PRESSED));
       break;
     }
     case SDL_MOUSEMOTION: {
-      Event raw = of_kind(EventKind::RawMouseMotion);
-      raw.x = sdl_event.motion.xrel;
-      raw.y = sdl_event.motion.yrel;
-      add(raw);
-      Event cursor = of_kind(EventKind::CursorMoved);
-      cursor.x = sdl_event.motion.x * cursor_scale.first;
-      cursor.y = sdl_event.motion.y * cursor_scale.second;
-      add(cursor);
+      add(event_of(EventKind::RawMouseMotion, false, sdl_event.motion.xrel, sdl_event.motion.yrel));
+      add(event_of(EventKind::CursorMoved, false, sdl_event.motion.x * cursor_scale.first,
+                   sdl_event.motion.y * cursor_scale.second));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      Event button = of_kind(EventKind::MouseButton);
-      button.pressed = sdl_event.button.state == SDL_PRESSED;
-      add(button);
+      add(event_of(EventKind::MouseButton, sdl_event.button.state == SDL_PRESSED));
       break;
     }
     case SDL_MOUSEWHEEL:
-      add(of_kind(EventKind::MouseWheel));
+      add(event_of(EventKind::MouseWheel));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
-      add(of_kind(EventKind::Touch));
+      add(event_of(EventKind::Touch));
       break;
     case SDL_TEXTEDITING:
     case SDL_TEXTINPUT:
@@ -85,7 +70,7 @@ TranslatedEvents translate_event(const SDL_Event& sdl_event,
     case SDL_DROPCOMPLETE:
     case SDL_DOLLARGESTURE:
     case SDL_MULTIGESTURE:
-      add(of_kind(EventKind::OtherWindowEvent));
+      add(event_of(EventKind::OtherWindowEvent));
       break;
     case SDL_KEYMAPCHANGED:
     case SDL_AUDIODEVICEADDED:
@@ -94,10 +79,10 @@ TranslatedEvents translate_event(const SDL_Event& sdl_event,
     case SDL_JOYDEVICEREMOVED:
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
-      add(of_kind(EventKind::OtherDeviceEvent));
+      add(event_of(EventKind::OtherDeviceEvent));
       break;
     default:
-      add(of_kind(EventKind::OtherNotification));
+      add(event_of(EventKind::OtherNotification));
       break;
   }
   return out;

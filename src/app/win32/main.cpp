@@ -1,9 +1,8 @@
 // Windows entry point: decides from the whole command line, then runs the screensaver
-// in the Win32 shell. The exit status is 0 in every outcome and nothing is written
-// anywhere.
+// in the Win32 shell. The exit status is 0 in every outcome, nothing is written
+// anywhere, and no exception reaches the system (which would show a crash dialog).
 #include <windows.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,9 @@ void show(HINSTANCE instance) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     if (launch_mode_from_command_line() == LaunchMode::Show) show(instance);
-  } catch (const std::bad_alloc&) {
-    // Out of memory ends the program as quietly as any other failure of the shell.
+  } catch (...) {
+    // Out of memory, or anything else thrown outside the delivery of events (which has
+    // its own guard), ends the program as quietly as any other failure of the shell.
   }
   return 0;
 }

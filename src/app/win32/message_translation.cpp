@@ -7,24 +7,6 @@
 
 namespace {
 
-Event of_kind(EventKind kind) {
-  Event event;
-  event.kind = kind;
-  return event;
-}
-
-Event key(bool pressed) {
-  Event event = of_kind(EventKind::Key);
-  event.pressed = pressed;
-  return event;
-}
-
-Event mouse_button(bool pressed) {
-  Event event = of_kind(EventKind::MouseButton);
-  event.pressed = pressed;
-  return event;
-}
-
 std::optional<Event> raw_input(LPARAM lparam) {
   RAWINPUT input;
   UINT size = sizeof(input);
@@ -32,33 +14,31 @@ std::optional<Event> raw_input(LPARAM lparam) {
                                       sizeof(RAWINPUTHEADER));
   // A mouse report always fits; anything larger is another kind of device.
   if (copied == static_cast<UINT>(-1) || copied < sizeof(RAWINPUTHEADER)) return std::nullopt;
-  if (input.header.dwType != RIM_TYPEMOUSE) return of_kind(EventKind::OtherDeviceEvent);
+  if (input.header.dwType != RIM_TYPEMOUSE) return event_of(EventKind::OtherDeviceEvent);
   return translate_raw_mouse(input.data.mouse);
 }
 
 }  // namespace
 
 Event translate_raw_mouse(const RAWMOUSE& mouse) {
-  if ((mouse.usFlags & MOUSE_MOVE_ABSOLUTE) != 0) return of_kind(EventKind::OtherDeviceEvent);
-  if (mouse.lLastX == 0 && mouse.lLastY == 0) return of_kind(EventKind::OtherDeviceEvent);
-  Event event = of_kind(EventKind::RawMouseMotion);
-  event.x = static_cast<double>(mouse.lLastX);
-  event.y = static_cast<double>(mouse.lLastY);
-  return event;
+  if ((mouse.usFlags & MOUSE_MOVE_ABSOLUTE) != 0) return event_of(EventKind::OtherDeviceEvent);
+  if (mouse.lLastX == 0 && mouse.lLastY == 0) return event_of(EventKind::OtherDeviceEvent);
+  return event_of(EventKind::RawMouseMotion, false, static_cast<double>(mouse.lLastX),
+                  static_cast<double>(mouse.lLastY));
 }
 
 std::optional<Event> translate_message(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CLOSE:
-      return of_kind(EventKind::CloseRequested);
+      return event_of(EventKind::CloseRequested);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      return key(true);
+      return event_of(EventKind::Key, true);
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      return key(false);
+      return event_of(EventKind::Key, false);
     case WM_MOUSEMOVE: {
-      Event event = of_kind(EventKind::CursorMoved);
+      Event event = event_of(EventKind::CursorMoved);
       // Signed: with several monitors the cursor can lie left of or above the client.
       event.x = static_cast<double>(GET_X_LPARAM(lparam));
       event.y = static_cast<double>(GET_Y_LPARAM(lparam));
@@ -72,36 +52,36 @@ std::optional<Event> translate_message(UINT message, WPARAM wparam, LPARAM lpara
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
     case WM_XBUTTONDBLCLK:
-      return mouse_button(true);
+      return event_of(EventKind::MouseButton, true);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_XBUTTONUP:
-      return mouse_button(false);
+      return event_of(EventKind::MouseButton, false);
     case WM_TOUCH:
     case WM_POINTERDOWN:
     case WM_POINTERUP:
-      return of_kind(EventKind::Touch);
+      return event_of(EventKind::Touch);
     case WM_POINTERUPDATE:
       // A hovering pen also sends updates; only contact shows a user touching.
-      if (IS_POINTER_INCONTACT_WPARAM(wparam)) return of_kind(EventKind::Touch);
-      return of_kind(EventKind::OtherWindowEvent);
+      if (IS_POINTER_INCONTACT_WPARAM(wparam)) return event_of(EventKind::Touch);
+      return event_of(EventKind::OtherWindowEvent);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-      return of_kind(EventKind::MouseWheel);
+      return event_of(EventKind::MouseWheel);
     case WM_ACTIVATE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      return of_kind(EventKind::FocusChanged);
+      return event_of(EventKind::FocusChanged);
     case WM_SIZE:
     case WM_MOVE:
     case WM_DPICHANGED:
     case WM_DISPLAYCHANGE:
-      return of_kind(EventKind::Resized);
+      return event_of(EventKind::Resized);
     case WM_INPUT:
       return raw_input(lparam);
     case WM_PAINT:
-      return of_kind(EventKind::RedrawRequested);
+      return event_of(EventKind::RedrawRequested);
     default:
       return std::nullopt;
   }

@@ -1,21 +1,24 @@
 // The Win32 window and event-loop shell and framebuffer presenter: one full-screen
-// window, a DIB section as the pixel buffer, and a message loop that sleeps on a
-// waitable timer between frames.
+// window that follows changes of the display configuration, a DIB section as the pixel
+// buffer, and a message loop that sleeps on the frame timer between frames.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "app/app_state.h"
 #include "app/event.h"
+#include "app/event_delivery.h"
 #include "app/shell.h"
+#include "app/win32/frame_timer.h"
 
 class Win32Shell final : public Shell {
  public:
-  explicit Win32Shell(HINSTANCE instance);
+  // The timer kind is a test hook: Ordinary forces the fallback of older systems.
+  explicit Win32Shell(HINSTANCE instance,
+                      FrameTimerKind preferred_timer = FrameTimerKind::HighResolution);
   ~Win32Shell() override;
   Win32Shell(const Win32Shell&) = delete;
   Win32Shell& operator=(const Win32Shell&) = delete;
@@ -35,10 +38,15 @@ class Win32Shell final : public Shell {
   void release_presenter() override;
   void release_window() override;
 
+  const FrameTimer& frame_timer() const { return timer_; }
+
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void deliver(const Event& event);
+  // After a change of resolution, scaling or monitors: covers the primary monitor
+  // again, topmost; a window already placed so is left alone.
+  void cover_primary_monitor();
   void pump_messages();
   void sleep_until_deadline();
   void release_surface();
@@ -53,7 +61,7 @@ class Win32Shell final : public Shell {
   std::uint32_t* pixels_ = nullptr;
   ClientSize surface_size_;
 
-  HANDLE timer_ = nullptr;
+  FrameTimer timer_;
   std::optional<std::int64_t> wait_deadline_ns_;  // absent: polling, no sleep
   bool redraw_requested_ = false;
   bool exit_requested_ = false;
@@ -62,8 +70,7 @@ class Win32Shell final : public Shell {
   AppState* state_ = nullptr;
   MonotonicClock* clock_ = nullptr;
   // Windows sends some messages synchronously from inside calls the core makes
-  // (creating, showing, destroying the window). They wait here until the current
-  // event is handled, so the core is never re-entered.
-  std::vector<Event> pending_events_;
-  bool delivering_ = false;
+  // (creating, showing, destroying the window); this queues them and keeps anything
+  // thrown inside the window procedure.
+  EventDelivery delivery_;
 };

@@ -1,7 +1,10 @@
 // The full-screen window: created borderless and topmost over the primary monitor,
-// with the cursor hidden over it and raw mouse input registered; its window procedure
-// passes messages to the core as events.
+// with the cursor hidden over it and raw mouse input registered, and placed there
+// again whenever the display configuration changes; its window procedure passes
+// messages to the core as events.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dbt.h>
 
 #include "app/win32/message_translation.h"
 #include "app/win32/win32_shell.h"
@@ -77,6 +80,20 @@ void Win32Shell::release_window() {
   }
 }
 
+void Win32Shell::cover_primary_monitor() {
+  RECT monitor;
+  RECT placed;
+  if (window_ == nullptr || !primary_monitor_rect(monitor) || !GetWindowRect(window_, &placed)) {
+    return;
+  }
+  const bool topmost = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (topmost && EqualRect(&monitor, &placed)) return;
+  // The new size reaches the core through WM_SIZE, and the next frame rebuilds the
+  // scene for it. The cursor stays hidden: the window has no class cursor.
+  SetWindowPos(window_, HWND_TOPMOST, monitor.left, monitor.top, monitor.right - monitor.left,
+               monitor.bottom - monitor.top, SWP_NOACTIVATE);
+}
+
 ClientSize Win32Shell::client_size() {
   RECT client;
   if (window_ == nullptr || !GetClientRect(window_, &client)) return {};
@@ -114,6 +131,22 @@ LRESULT Win32Shell::handle_message(HWND window, UINT message, WPARAM wparam, LPA
       break;
     case WM_CLOSE:
       // The core decides; the window is destroyed only when the run ends.
+      return 0;
+    // A new resolution, scaling or primary monitor, or a monitor added or removed
+    // (adding one may bring only a new work area and a change of the device tree).
+    case WM_DISPLAYCHANGE:
+      cover_primary_monitor();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETWORKAREA) cover_primary_monitor();
+      break;
+    case WM_DEVICECHANGE:
+      if (wparam == DBT_DEVNODES_CHANGED) cover_primary_monitor();
+      break;
+    case WM_DPICHANGED:
+      // Not the rectangle Windows suggests (the window's own monitor at the new scale):
+      // the primary monitor, whatever its scale.
+      cover_primary_monitor();
       return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:

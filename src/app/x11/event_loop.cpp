@@ -21,12 +21,6 @@
 
 namespace {
 
-Event of_kind(EventKind kind) {
-  Event event;
-  event.kind = kind;
-  return event;
-}
-
 // Takes a pending ending signal, if there is one.
 bool take_signal(int signal_fd) {
   signalfd_siginfo info;
@@ -40,7 +34,7 @@ void dispatch_pending(AppState& state, X11Shell& shell, SteadyClock& clock, int 
     handle_event(state, shell.translate_event(x_event), shell, clock);
   }
   if (!shell.exit_requested() && take_signal(signal_fd)) {
-    handle_event(state, of_kind(EventKind::CloseRequested), shell, clock);
+    handle_event(state, event_of(EventKind::CloseRequested), shell, clock);
   }
 }
 
@@ -56,13 +50,13 @@ void wait_for_work(X11Shell& shell, SteadyClock& clock, int signal_fd) {
 }
 
 void run_loop(AppState& state, X11Shell& shell, SteadyClock& clock, int signal_fd) {
-  handle_event(state, of_kind(EventKind::StartUp), shell, clock);
+  handle_event(state, event_of(EventKind::StartUp), shell, clock);
   while (!shell.exit_requested()) {
     dispatch_pending(state, shell, clock, signal_fd);
     if (shell.exit_requested()) break;
-    handle_event(state, of_kind(EventKind::AboutToWait), shell, clock);
+    handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
     if (shell.take_redraw_request()) {
-      handle_event(state, of_kind(EventKind::RedrawRequested), shell, clock);
+      handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
     }
     if (shell.exit_requested()) break;
     wait_for_work(shell, clock, signal_fd);
