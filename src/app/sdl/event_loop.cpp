@@ -6,8 +6,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <new>
-#include <stdexcept>
 
 #include "app/app_state.h"
 #include "app/deadline_wait.h"
@@ -65,9 +63,9 @@ void run_screensaver() {
     AppState state;
     try {
       run_loop(state, shell, clock);
-    } catch (const std::bad_alloc&) {
-      // A client too large to build a scene or a buffer for: end the run quietly.
-    } catch (const std::length_error&) {
+    } catch (...) {
+      // Anything thrown (a client too large to build a scene or a buffer for, say) ends
+      // the run quietly, with no message over the desktop.
     }
     release_app_state(state, shell);
   }

@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 
 #include "app/app_state.h"
 #include "app/deadline_wait.h"
@@ -99,9 +97,9 @@ int run_display_program(const DisplayProgramTarget& target) {
       AppState state;
       try {
         run_loop(state, shell, clock, signal_fd);
-      } catch (const std::bad_alloc&) {
-        // A window too large to build a scene or a buffer for: end the run quietly.
-      } catch (const std::length_error&) {
+      } catch (...) {
+        // Anything thrown (a window too large to build a scene or a buffer for, say)
+        // ends the run quietly, as the daemon would end it.
       }
       release_app_state(state, shell);
     }
