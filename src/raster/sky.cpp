@@ -90,17 +90,21 @@ void refresh_sky_row_scalar(const SkyRow& row) {
   }
 }
 
-void upscale_sky(const Scene& scene, FrameBuffer frame) {
+void upscale_sky(const Scene& scene, FrameBuffer frame, RowBand rows) {
   const std::uint64_t width = frame.width;
   const std::uint64_t last_cell_column = scene.sky_width - 1;
   const std::uint64_t last_cell_row = scene.sky_height - 1;
   std::uint32_t* pixels = frame.pixels.data();
   const std::uint32_t* cells = scene.sky.data();
-  for (std::uint64_t y = 0; y < frame.height; ++y) {
+  const auto first_row = static_cast<std::uint64_t>(std::max(rows.first, std::int64_t{0}));
+  const std::uint64_t end_row =
+      std::min(static_cast<std::uint64_t>(std::max(rows.end, std::int64_t{0})), frame.height);
+  for (std::uint64_t y = first_row; y < end_row; ++y) {
     std::uint32_t* row = pixels + y * width;
     const std::uint64_t cell_row = std::min(y / CELL_SIZE_PX, last_cell_row);
-    // Rows drawn from the same cell row are identical: build the first, copy the rest.
-    if (y > 0 && std::min((y - 1) / CELL_SIZE_PX, last_cell_row) == cell_row) {
+    // Rows drawn from the same cell row are identical: build the first of the band,
+    // copy the rest.
+    if (y > first_row && std::min((y - 1) / CELL_SIZE_PX, last_cell_row) == cell_row) {
       std::memcpy(row, row - width, width * sizeof(std::uint32_t));
       continue;
     }

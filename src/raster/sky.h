@@ -13,9 +13,10 @@ inline constexpr float SKY_REFRESH_INTERVAL_S = 0.2f;
 // otherwise (a NaN difference included) changes nothing.
 void refresh_sky(Scene& scene, float t);
 
-// Writes every frame pixel from its cell by nearest-neighbour enlargement; the last 1
-// to 3 columns or rows of a size that is not a multiple of 4 repeat the last cell.
-void upscale_sky(const Scene& scene, FrameBuffer frame);
+// Writes every frame pixel of the band's rows from its cell by nearest-neighbour
+// enlargement; the last 1 to 3 columns or rows of a size that is not a multiple of 4
+// repeat the last cell.
+void upscale_sky(const Scene& scene, FrameBuffer frame, RowBand rows = ALL_ROWS);
 
 // The gradient colour at position s: pink at 0, light blue at 1.
 Colour sky_colour(float s);

@@ -16,7 +16,7 @@ constexpr float MIN_RADIUS_PX = 0.5f;
 
 }  // namespace
 
-void draw_sparkles(FrameBuffer frame, const Scene& scene, float t) {
+void draw_sparkles(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   std::uint32_t* pixels = frame.pixels.data();
   for (const Sparkle& sparkle : scene.sparkles) {
     const float w = sparkle.twinkle_rate * t;
@@ -25,9 +25,10 @@ void draw_sparkles(FrameBuffer frame, const Scene& scene, float t) {
     const float r = std::max((std::sin(w * 1.7f + sparkle.phase) * 0.3f + 0.7f) * sparkle.radius,
                              MIN_RADIUS_PX);
     // The lower ends truncate toward zero rather than floor.
-    const PixelBox box =
+    const PixelBox box = within_rows(
         frame_box(frame, std::trunc((sparkle.x - r) - 1.0f), std::ceil((sparkle.x + r) + 1.0f),
-                  std::trunc((sparkle.y - r) - 1.0f), std::ceil((sparkle.y + r) + 1.0f));
+                  std::trunc((sparkle.y - r) - 1.0f), std::ceil((sparkle.y + r) + 1.0f)),
+        rows);
     if (box.empty()) continue;
     for (std::int64_t y = box.y0; y < box.y1; ++y) {
       const float dy = pixel_centre(y) - sparkle.y;

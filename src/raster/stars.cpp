@@ -70,7 +70,7 @@ bool star_contains(const StarOutline& outline, float px, float py) {
   return inside(line_crossings(outline, py), px) != 0;
 }
 
-void draw_stars(FrameBuffer frame, const Scene& scene, float t) {
+void draw_stars(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   std::uint32_t* pixels = frame.pixels.data();
   for (const Star& star : scene.stars) {
     const StarOutline outline = star_outline(star, t);
@@ -86,8 +86,9 @@ void draw_stars(FrameBuffer frame, const Scene& scene, float t) {
       min_y = std::min(min_y, v.y);
       max_y = std::max(max_y, v.y);
     }
-    const PixelBox box = frame_box(frame, std::floor(min_x), std::ceil(max_x) + 1.0f,
-                                   std::floor(min_y), std::ceil(max_y) + 1.0f);
+    const PixelBox box = within_rows(frame_box(frame, std::floor(min_x), std::ceil(max_x) + 1.0f,
+                                               std::floor(min_y), std::ceil(max_y) + 1.0f),
+                                     rows);
     if (box.empty()) continue;
     for (std::int64_t y = box.y0; y < box.y1; ++y) {
       std::uint32_t* row = pixels + static_cast<std::uint64_t>(y) * frame.width;
