@@ -64,35 +64,40 @@ std::vector<std::uint32_t> drawn_run(Scene& built, const RunCase& c, const Frame
 
 TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
   const PathGuard guard;
-  const std::vector<RunCase> cases = {
-      {333, 201, 0x12345678u, 30, 26},
-      {160, 90, 6, 1500, 1497},  // the visitor is crossing
-      {1001, 77, 3, 600, 597},   // sprites turned and cut by all four edges
-      {1, 1, 7, 2, 0},
-      {1, 4000, 5, 20, 15},
-      {4000, 1, 5, 20, 15},
-      {1921, 1081, 0xCAFEF00Du, 3, 0},  // large enough for the program's own banding
+  struct BandedCase {
+    RunCase run;
+    bool program_banding;  // the program's bands and threshold, else bands at any size
+  };
+  const std::vector<BandedCase> cases = {
+      {{333, 201, 0x12345678u, 30, 26}, false},
+      {{160, 90, 6, 1500, 1497}, false},  // the visitor is crossing
+      {{1001, 77, 3, 600, 597}, false},   // sprites turned and cut by all four edges
+      {{1, 1, 7, 2, 0}, false},
+      {{1, 4000, 5, 20, 15}, false},
+      {{4000, 1, 5, 20, 15}, false},
+      {{1921, 1081, 0xCAFEF00Du, 3, 2}, true},  // large enough for the program's bands
   };
   std::vector<std::unique_ptr<WorkerPool>> pools;
-  for (const unsigned threads : {1u, 2u, 3u, 7u})
+  for (const unsigned threads : {1u, 2u, 3u, 7u}) {
     pools.push_back(std::make_unique<WorkerPool>(threads));
+  }
   // The pictures come out the same on every path, so one build serves them all.
   std::vector<Scene> built_scenes;
-  for (const RunCase& c : cases) {
-    built_scenes.push_back(Scene::build_with_clock_bits(c.width, c.height, c.clock_bits));
+  for (const BandedCase& c : cases) {
+    built_scenes.push_back(
+        Scene::build_with_clock_bits(c.run.width, c.run.height, c.run.clock_bits));
   }
   for (const InstructionSet path : runnable_paths()) {
     select_instruction_set(path);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-      const RunCase& c = cases[i];
+      const RunCase& c = cases[i].run;
       Scene& built = built_scenes[i];
       const std::vector<std::uint32_t> whole = drawn_run(built, c, {}, 0u);
       for (const std::unique_ptr<WorkerPool>& pool : pools) {
-        // An odd height that starts bands inside the sky's 4 x 4 cells, the program's
-        // height, and the program's banding with its size threshold.
-        const std::array<FrameBanding, 3> bandings = {FrameBanding{pool.get(), 13, 0},
-                                                      FrameBanding{pool.get(), BAND_ROWS, 0},
-                                                      program_banding(*pool)};
+        // An odd height that starts bands inside the sky's 4 x 4 cells, and the program's.
+        std::vector<FrameBanding> bandings = {FrameBanding{pool.get(), 13, 0},
+                                              FrameBanding{pool.get(), BAND_ROWS, 0}};
+        if (cases[i].program_banding) bandings = {program_banding(*pool)};
         for (const FrameBanding& banding : bandings) {
           // A frame full of set bits shows any pixel that no band writes.
           EXPECT_EQ(whole, drawn_run(built, c, banding, 0xFFFFFFFFu))

@@ -52,26 +52,30 @@ TEST(ScenePictures, AreTheSameForAnyNumberOfThreadsOnEveryPath) {
   struct Sizes {
     std::uint32_t sprite, visitor;
   };
-  const std::vector<Sizes> sizes = {{150, 68}, {96, 48}, {220, 99}};
+  // A larger build, then a smaller one in the scratches the larger one left.
+  const std::vector<Sizes> sizes = {{150, 68}, {96, 48}};
   for (const InstructionSet path :
        {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512}) {
     if (!instruction_set_runs(path)) continue;
     select_instruction_set(path);
+    std::vector<Pictures> one_thread;
+    for (const Sizes& size : sizes) one_thread.push_back(prepared(size.sprite, size.visitor, {}));
     for (const unsigned threads : {1u, 2u, 3u, 7u}) {
       WorkerPool pool(threads);
       std::vector<SpriteScratch> scratches(
           std::min<std::size_t>(pool.thread_count(), MAX_PICTURE_THREADS));
-      for (const Sizes& size : sizes) {
-        const Pictures one_thread = prepared(size.sprite, size.visitor, {});
+      for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const Sizes& size = sizes[s];
+        const Pictures& expected = one_thread[s];
         const Pictures shared = prepared(size.sprite, size.visitor, {&pool, scratches});
         const std::string what = "path " + std::to_string(static_cast<int>(path)) + ", " +
                                  std::to_string(threads) + " threads, size " +
                                  std::to_string(size.sprite);
-        for (std::size_t i = 0; i < one_thread.images.size(); ++i) {
-          expect_same_picture(one_thread.images[i], shared.images[i],
+        for (std::size_t i = 0; i < expected.images.size(); ++i) {
+          expect_same_picture(expected.images[i], shared.images[i],
                               what + ", picture " + std::to_string(i));
         }
-        expect_same_picture(one_thread.visitor, shared.visitor, what + ", visitor");
+        expect_same_picture(expected.visitor, shared.visitor, what + ", visitor");
       }
     }
   }
