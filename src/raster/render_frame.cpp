@@ -47,11 +47,13 @@ bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
 }  // namespace
 
 void render_frame(FrameBuffer frame, Scene& scene, float t, const FrameBanding& banding) {
-  refresh_sky(scene, t);
   if (!shares_frame(frame, banding)) {
+    refresh_sky(scene, t);
     draw_layers(frame, scene, t, ALL_ROWS);
     return;
   }
+  // The refresh is done, on every thread, before any band reads the layer.
+  refresh_sky(scene, t, banding.pool);
   BandedFrame banded{frame, &scene, t, banding.band_rows};
   const std::uint64_t bands = (frame.height + banding.band_rows - 1) / banding.band_rows;
   banding.pool->run(bands, draw_band, &banded);

@@ -8,10 +8,10 @@
 #include "raster/frame_buffer.h"
 #include "scene/scene.h"
 
-// How the drawing of a frame is shared among threads. After the sky refresh, the frame
-// is cut into bands of band_rows rows that the pool's threads take one at a time, each
-// drawing every layer in order into its band's rows. A frame of fewer than
-// min_banded_pixels pixels, or no pool, is drawn whole by the calling thread.
+// How the drawing of a frame is shared among threads. The pool's threads first refresh
+// the sky layer together (when it is due), then take bands of band_rows frame rows one
+// at a time, each drawing every layer in order into its band's rows. A frame of fewer
+// than min_banded_pixels pixels, or no pool, is drawn whole by the calling thread.
 struct FrameBanding {
   WorkerPool* pool = nullptr;
   std::uint64_t band_rows = 0;

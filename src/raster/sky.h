@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/colour.h"
+#include "base/worker_pool.h"
 #include "raster/frame_buffer.h"
 #include "scene/scene.h"
 
@@ -10,8 +11,9 @@
 inline constexpr float SKY_REFRESH_INTERVAL_S = 0.2f;
 
 // Recomputes every cell and stamps the layer with t when t - sky_refreshed_at >= 0.2;
-// otherwise (a NaN difference included) changes nothing.
-void refresh_sky(Scene& scene, float t);
+// otherwise (a NaN difference included) changes nothing. With a pool, its threads share
+// the layer's rows; every cell comes out the same.
+void refresh_sky(Scene& scene, float t, WorkerPool* pool = nullptr);
 
 // Writes every frame pixel of the band's rows from its cell by nearest-neighbour
 // enlargement; the last 1 to 3 columns or rows of a size that is not a multiple of 4
