@@ -37,8 +37,12 @@ BENCHMARK(BM_RenderFrame)
 void BM_RenderFrameOneThread(benchmark::State& state) {
   render_frames(state, fastest_instruction_set(), FrameBanding{});
 }
+// The smaller sizes are for setting beside BM_RenderFrameInBands.
 BENCHMARK(BM_RenderFrameOneThread)
+    ->Args({640, 360})
+    ->Args({1280, 720})
     ->Args({1920, 1080})
+    ->Args({2560, 1440})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
 
@@ -69,15 +73,6 @@ BENCHMARK(BM_RenderFrameInBands)
     ->Args({1920, 1080})
     ->Args({2560, 1440})
     ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
-
-void BM_RenderFrameOneThreadBreakEven(benchmark::State& state) {
-  render_frames(state, fastest_instruction_set(), FrameBanding{});
-}
-BENCHMARK(BM_RenderFrameOneThreadBreakEven)
-    ->Args({640, 360})
-    ->Args({1280, 720})
-    ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
