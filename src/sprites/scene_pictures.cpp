@@ -59,9 +59,8 @@ void prepare_scene_pictures(std::uint32_t sprite_size, std::uint32_t visitor_siz
                             source_pixels(sprite_table[row].png)};
   }
   shared.pictures[8] = {&visitor_asset, visitor_size, &visitor, source_pixels(visitor_asset.png)};
-  std::stable_sort(
-      shared.pictures.begin(), shared.pictures.end(),
-      [](const Picture& a, const Picture& b) { return a.source_pixels > b.source_pixels; });
+  std::sort(shared.pictures.begin(), shared.pictures.end(),
+            [](const Picture& a, const Picture& b) { return a.source_pixels > b.source_pixels; });
   const std::size_t threads =
       workers.pool != nullptr ? std::min<std::size_t>(workers.pool->thread_count(), PICTURE_COUNT)
                               : 1;
