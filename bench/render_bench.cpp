@@ -1,35 +1,78 @@
-// Whole-frame rendering at 1080p and 2160p on a scene well into its run, sky refreshes
-// included as they fall; on the fastest path the processor has, and on the scalar path
-// that is the rule.
+// Whole-frame rendering on a scene well into its run, sky refreshes included as they
+// fall: as the running program draws (bands on every hardware thread where they pay),
+// on one thread, on the AVX2 path that most laptops take, and on the scalar path that
+// is the rule; and frames always cut into bands, at sizes around the point where bands
+// begin to pay.
 #include <benchmark/benchmark.h>
 
 #include "base/instruction_set.h"
+#include "bench_pool.h"
 #include "raster/render_frame.h"
 #include "warm_scene.h"
 
 namespace {
 
-void render_frames(benchmark::State& state) {
+void render_frames(benchmark::State& state, InstructionSet path, const FrameBanding& banding) {
+  select_instruction_set(path);
   WarmScene warm(static_cast<std::uint32_t>(state.range(0)),
                  static_cast<std::uint32_t>(state.range(1)));
   for (auto _ : state) {
     const float t = warm.advance();
-    render_frame(warm.frame, warm.scene, t);
+    render_frame(warm.frame, warm.scene, t, banding);
     benchmark::DoNotOptimize(warm.pixels.data());
     benchmark::ClobberMemory();
   }
-}
-void BM_RenderFrame(benchmark::State& state) {
   select_instruction_set(fastest_instruction_set());
-  render_frames(state);
 }
-BENCHMARK(BM_RenderFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrame(benchmark::State& state) {
+  render_frames(state, fastest_instruction_set(), program_banding(bench_pool()));
+}
+BENCHMARK(BM_RenderFrame)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Args({7680, 4320})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrameOneThread(benchmark::State& state) {
+  render_frames(state, fastest_instruction_set(), FrameBanding{});
+}
+// The smaller sizes are for setting beside BM_RenderFrameInBands.
+BENCHMARK(BM_RenderFrameOneThread)
+    ->Args({640, 360})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrameAvx2(benchmark::State& state) {
+  if (!instruction_set_runs(InstructionSet::Avx2)) {
+    state.SkipWithError("the processor has no AVX2");
+    return;
+  }
+  render_frames(state, InstructionSet::Avx2, program_banding(bench_pool()));
+}
+BENCHMARK(BM_RenderFrameAvx2)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameScalar(benchmark::State& state) {
-  select_instruction_set(InstructionSet::Scalar);
-  render_frames(state);
-  select_instruction_set(fastest_instruction_set());
+  render_frames(state, InstructionSet::Scalar, FrameBanding{});
 }
 BENCHMARK(BM_RenderFrameScalar)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// Bands at every size: set beside BM_RenderFrameOneThread of the same size, where the
+// bands' time falls below the one thread's is where they start to pay.
+void BM_RenderFrameInBands(benchmark::State& state) {
+  FrameBanding banding = program_banding(bench_pool());
+  banding.min_banded_pixels = 0;
+  render_frames(state, fastest_instruction_set(), banding);
+}
+BENCHMARK(BM_RenderFrameInBands)
+    ->Args({640, 360})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

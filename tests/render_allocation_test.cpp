@@ -11,6 +11,8 @@
 
 #include "app/ideal_run.h"
 #include "base/instruction_set.h"
+#include "base/worker_pool.h"
+#include "raster/render_frame.h"
 #include "scene/scene.h"
 
 namespace {
@@ -46,15 +48,17 @@ void operator delete[](void* memory, std::size_t) noexcept {
 
 namespace {
 
-// Allocations made while frames first to last of the ideal clock are advanced and drawn.
+// Allocations made, on any thread, while frames first to last of the ideal clock are
+// advanced and drawn.
 std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width,
-                                        std::uint32_t height, std::uint64_t frames) {
+                                        std::uint32_t height, std::uint64_t frames,
+                                        const FrameBanding& banding = {}) {
   select_instruction_set(path);
   Scene scene = Scene::build_with_clock_bits(width, height, 6);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
   const std::uint64_t before = allocations.load();
-  run_ideal_frames(scene, frame, {0, frames, 0});
+  run_ideal_frames(scene, frame, {0, frames, 0}, banding);
   return allocations.load() - before;
 }
 
@@ -63,6 +67,16 @@ TEST(RenderAllocation, FramesAllocateNothingOnEveryPath) {
   for (const InstructionSet path : {InstructionSet::Scalar, fastest_instruction_set()}) {
     EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000), 0u);
     EXPECT_EQ(allocations_while_drawing(path, 640, 360, 30), 0u);
+  }
+  select_instruction_set(fastest_instruction_set());
+}
+
+TEST(RenderAllocation, FramesInBandsAllocateNothing) {
+  WorkerPool pool(3);
+  const FrameBanding banding{&pool, 13, 0};
+  for (const InstructionSet path : {InstructionSet::Scalar, fastest_instruction_set()}) {
+    EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000, banding), 0u);
+    EXPECT_EQ(allocations_while_drawing(path, 641, 361, 30, banding), 0u);
   }
   select_instruction_set(fastest_instruction_set());
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/instruction_set.h"
+#include "base/worker_pool.h"
+#include "raster/render_frame.h"
 #include "render_test_frame.h"
 
 namespace {
@@ -24,8 +26,8 @@ std::uint64_t fnv1a_64(const std::vector<std::uint32_t>& words) {
 }
 
 std::uint64_t frame_hash(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits,
-                         std::uint64_t frames) {
-  return fnv1a_64(rendered_run(width, height, clock_bits, frames));
+                         std::uint64_t frames, const FrameBanding& banding) {
+  return fnv1a_64(rendered_run(width, height, clock_bits, frames, banding));
 }
 
 struct FrameCase {
@@ -34,7 +36,7 @@ struct FrameCase {
   std::uint64_t hash;
 };
 
-void expect_recorded_hashes() {
+void expect_recorded_hashes(const FrameBanding& banding = {}) {
   const std::vector<FrameCase> cases = {
       {64, 48, 0, 1, 0x522C91CF02E35652u},
       {1, 1, 7, 2, 0x2F9C4558713FC430u},
@@ -43,7 +45,7 @@ void expect_recorded_hashes() {
       {1366, 768, 0xCAFEF00Du, 3, 0x60456871245323E7u},
   };
   for (const FrameCase& c : cases) {
-    EXPECT_EQ(frame_hash(c.width, c.height, c.clock_bits, c.frames), c.hash)
+    EXPECT_EQ(frame_hash(c.width, c.height, c.clock_bits, c.frames, banding), c.hash)
         << c.width << "x" << c.height << " clock bits " << c.clock_bits << " after " << c.frames
         << " frames";
   }
@@ -58,6 +60,12 @@ TEST(RenderRegression, FramesKeepTheirRecordedHashesOnTheScalarPath) {
   select_instruction_set(InstructionSet::Scalar);
   expect_recorded_hashes();
   select_instruction_set(fastest_instruction_set());
+}
+
+// Frames cut into bands of an odd height, shared among three threads, are the same frames.
+TEST(RenderRegression, FramesKeepTheirRecordedHashesInBands) {
+  WorkerPool pool(3);
+  expect_recorded_hashes(FrameBanding{&pool, 13, 0});
 }
 
 }  // namespace

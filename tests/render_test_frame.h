@@ -38,12 +38,14 @@ inline Scene empty_scene(std::uint64_t width, std::uint64_t height, float scale)
 }
 
 // The pixels of the last of `frames` frames drawn on the ideal clock from the scene that
-// the clock bits seed, at the given size, on the render path now selected.
+// the clock bits seed, at the given size, on the render path now selected, shared among
+// threads as the banding says.
 inline std::vector<std::uint32_t> rendered_run(std::uint32_t width, std::uint32_t height,
-                                               std::uint32_t clock_bits, std::uint64_t frames) {
+                                               std::uint32_t clock_bits, std::uint64_t frames,
+                                               const FrameBanding& banding = {}) {
   Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
-  run_ideal_frames(scene, frame, {0, frames, 0});
+  run_ideal_frames(scene, frame, {0, frames, 0}, banding);
   return pixels;
 }

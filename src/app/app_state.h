@@ -2,14 +2,18 @@
 // every event: the exit rules, opening the window and the frame driver.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/event.h"
 #include "app/shell.h"
+#include "base/worker_pool.h"
 #include "scene/scene.h"
 #include "sprites/prepare_sprite.h"
+#include "sprites/scene_pictures.h"
 
 struct AppState {
   std::optional<std::pair<double, double>> first_cursor;
@@ -25,9 +29,13 @@ struct AppState {
   bool presenter_context = false;
   bool surface = false;
   ClientSize client_size;
-  // Working memory of picture preparation, kept across rebuilds so that a new size
-  // does not pay for fresh pages again.
-  SpriteScratch sprite_scratch;
+  // One thread per hardware thread, this one included, for drawing frames and preparing
+  // pictures; parked in between, and ended with the state.
+  WorkerPool workers{hardware_thread_count()};
+  // Working memory of picture preparation, one for each thread that prepares at once,
+  // kept across rebuilds so that a new size does not pay for fresh pages again.
+  std::vector<SpriteScratch> sprite_scratches = std::vector<SpriteScratch>(
+      std::min<std::size_t>(workers.thread_count(), MAX_PICTURE_THREADS));
 };
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);

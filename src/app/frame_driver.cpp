@@ -36,7 +36,8 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     state.client_size = size;
     // Drop the old scene before building, so two never live at once.
     state.scene.reset();
-    state.scene = Scene::build(size.width, size.height, state.sprite_scratch);
+    state.scene = Scene::build(size.width, size.height,
+                               PictureWorkers{&state.workers, state.sprite_scratches});
   }
   if (!shell.resize_surface(size)) return;
 
@@ -49,6 +50,6 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
 
   const FrameBuffer frame{shell.borrow_pixels(), state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
-  render_frame(frame, *state.scene, t);
+  render_frame(frame, *state.scene, t, program_banding(state.workers));
   shell.present();
 }

@@ -31,7 +31,7 @@ GlowRowLoop glow_row_loop(std::uint64_t frame_width) {
 
 }  // namespace
 
-void draw_glows(FrameBuffer frame, const Scene& scene, float t) {
+void draw_glows(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   const float s = scene.scale;
   const float wf = static_cast<float>(scene.width);
   const float hf = static_cast<float>(scene.height);
@@ -48,8 +48,9 @@ void draw_glows(FrameBuffer frame, const Scene& scene, float t) {
     if (q < 0.0f) q += std::fabs(wrap_period);
     const float cx = (q - 180.0f * s) + 60.0f * s;
     const float cy = (jf * 0.16f + 0.1f) * hf;
-    const PixelBox box = frame_box(frame, std::floor(cx - rx), std::ceil(cx + rx),
-                                   std::floor(cy - ry), std::ceil(cy + ry));
+    const PixelBox box = within_rows(frame_box(frame, std::floor(cx - rx), std::ceil(cx + rx),
+                                               std::floor(cy - ry), std::ceil(cy + ry)),
+                                     rows);
     if (box.empty()) continue;
     for (std::int64_t y = box.y0; y < box.y1; ++y) {
       const float dyn = (pixel_centre(y) - cy) / ry;

@@ -4,5 +4,6 @@
 #include "raster/frame_buffer.h"
 #include "scene/scene.h"
 
-// Draws glow 0 to glow 5; everything about them follows from t, the scale and the size.
-void draw_glows(FrameBuffer frame, const Scene& scene, float t);
+// Draws glow 0 to glow 5 into the band's rows; everything about them follows from t,
+// the scale and the size.
+void draw_glows(FrameBuffer frame, const Scene& scene, float t, RowBand rows = ALL_ROWS);

@@ -28,6 +28,13 @@ inline PixelBox frame_box(const FrameBuffer& frame, float left, float right, flo
   return box;
 }
 
+// The part of the box inside the band's rows.
+inline PixelBox within_rows(PixelBox box, RowBand rows) {
+  box.y0 = std::max(box.y0, rows.first);
+  box.y1 = std::min(box.y1, rows.end);
+  return box;
+}
+
 // The centre of pixel column or row i, where effects evaluate themselves.
 inline float pixel_centre(std::int64_t i) {
   return static_cast<float>(i) + 0.5f;

@@ -40,36 +40,72 @@ Colour sky_colour(float s) {
   return SKY_STOPS[SKY_STOP_COUNT - 1].colour;
 }
 
-void refresh_sky(Scene& scene, float t) {
-  if (!(t - scene.sky_refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
-  const float wf = static_cast<float>(scene.width);
-  const float hf = static_cast<float>(scene.height);
-  const float centre_x = (0.1f * sine(0.04f * t) + 0.45f) * wf;
-  const float centre_y = (0.08f * cosine((0.04f * t) * 0.7f) + 0.35f) * hf;
-  const float gradient_span = std::max(wf, hf) * 1.1f;
-  const float vignette_span = std::sqrt(hf * hf + wf * wf) * 0.5f;
-  const float middle_x = wf * 0.5f;
-  const float middle_y = hf * 0.5f;
-  constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;
-  const bool vector_rows =
-      active_instruction_set() != InstructionSet::Scalar && scene.sky_width < MAX_VECTOR_CELLS;
-  for (std::uint64_t j = 0; j < scene.sky_height; ++j) {
+namespace {
+
+// What every row of one refresh shares.
+struct SkyRefresh {
+  Scene* scene = nullptr;
+  float centre_x = 0.0f;
+  float centre_y = 0.0f;
+  float gradient_span = 0.0f;
+  float vignette_span = 0.0f;
+  float middle_x = 0.0f;
+  float middle_y = 0.0f;
+  bool vector_rows = false;
+};
+
+// Layer rows refreshed by one thread at a time when the pool shares them: enough to
+// outweigh handing them over, few enough for the threads to come out even.
+constexpr std::uint64_t ROWS_PER_PART = 16;
+
+void refresh_rows(const SkyRefresh& refresh, std::uint64_t first, std::uint64_t end) {
+  Scene& scene = *refresh.scene;
+  for (std::uint64_t j = first; j < end; ++j) {
     const float py = cell_centre(j);
-    const float gradient_dy = py - centre_y;
-    const float vignette_dy = py - middle_y;
+    const float gradient_dy = py - refresh.centre_y;
+    const float vignette_dy = py - refresh.middle_y;
     const SkyRow row{scene.sky.data() + j * scene.sky_width,
                      scene.sky_width,
-                     centre_x,
+                     refresh.centre_x,
                      gradient_dy * gradient_dy,
-                     gradient_span,
-                     middle_x,
+                     refresh.gradient_span,
+                     refresh.middle_x,
                      vignette_dy * vignette_dy,
-                     vignette_span};
-    if (vector_rows) {
+                     refresh.vignette_span};
+    if (refresh.vector_rows) {
       refresh_sky_row_avx2(row);
     } else {
       refresh_sky_row_scalar(row);
     }
+  }
+}
+
+void refresh_part(void* context, std::uint64_t part) {
+  const auto& refresh = *static_cast<const SkyRefresh*>(context);
+  const std::uint64_t first = part * ROWS_PER_PART;
+  refresh_rows(refresh, first, std::min(first + ROWS_PER_PART, refresh.scene->sky_height));
+}
+
+}  // namespace
+
+void refresh_sky(Scene& scene, float t, WorkerPool* pool) {
+  if (!(t - scene.sky_refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
+  const float wf = static_cast<float>(scene.width);
+  const float hf = static_cast<float>(scene.height);
+  constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;
+  SkyRefresh refresh{
+      &scene,
+      (0.1f * sine(0.04f * t) + 0.45f) * wf,
+      (0.08f * cosine((0.04f * t) * 0.7f) + 0.35f) * hf,
+      std::max(wf, hf) * 1.1f,
+      std::sqrt(hf * hf + wf * wf) * 0.5f,
+      wf * 0.5f,
+      hf * 0.5f,
+      active_instruction_set() != InstructionSet::Scalar && scene.sky_width < MAX_VECTOR_CELLS};
+  if (pool != nullptr) {
+    pool->run((scene.sky_height + ROWS_PER_PART - 1) / ROWS_PER_PART, refresh_part, &refresh);
+  } else {
+    refresh_rows(refresh, 0, scene.sky_height);
   }
   scene.sky_refreshed_at = t;
 }
@@ -91,17 +127,21 @@ void refresh_sky_row_scalar(const SkyRow& row) {
   }
 }
 
-void upscale_sky(const Scene& scene, FrameBuffer frame) {
+void upscale_sky(const Scene& scene, FrameBuffer frame, RowBand rows) {
   const std::uint64_t width = frame.width;
   const std::uint64_t last_cell_column = scene.sky_width - 1;
   const std::uint64_t last_cell_row = scene.sky_height - 1;
   std::uint32_t* pixels = frame.pixels.data();
   const std::uint32_t* cells = scene.sky.data();
-  for (std::uint64_t y = 0; y < frame.height; ++y) {
+  const auto first_row = static_cast<std::uint64_t>(std::max(rows.first, std::int64_t{0}));
+  const std::uint64_t end_row =
+      std::min(static_cast<std::uint64_t>(std::max(rows.end, std::int64_t{0})), frame.height);
+  for (std::uint64_t y = first_row; y < end_row; ++y) {
     std::uint32_t* row = pixels + y * width;
     const std::uint64_t cell_row = std::min(y / CELL_SIZE_PX, last_cell_row);
-    // Rows drawn from the same cell row are identical: build the first, copy the rest.
-    if (y > 0 && std::min((y - 1) / CELL_SIZE_PX, last_cell_row) == cell_row) {
+    // Rows drawn from the same cell row are identical: build the first of the band,
+    // copy the rest.
+    if (y > first_row && std::min((y - 1) / CELL_SIZE_PX, last_cell_row) == cell_row) {
       std::memcpy(row, row - width, width * sizeof(std::uint32_t));
       continue;
     }

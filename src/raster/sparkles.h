@@ -4,5 +4,5 @@
 #include "raster/frame_buffer.h"
 #include "scene/scene.h"
 
-// Draws every sparkle in the order of the scene's list.
-void draw_sparkles(FrameBuffer frame, const Scene& scene, float t);
+// Draws every sparkle, in the order of the scene's list, into the band's rows.
+void draw_sparkles(FrameBuffer frame, const Scene& scene, float t, RowBand rows = ALL_ROWS);

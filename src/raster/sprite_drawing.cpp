@@ -63,16 +63,17 @@ RowLoop row_loop(SpritePass pass, bool vector_loops) {
 
 }  // namespace
 
-void draw_sprite(FrameBuffer frame, const SpriteImage& image, const Drifter& drifter, float scale) {
+void draw_sprite(FrameBuffer frame, const SpriteImage& image, const Drifter& drifter, float scale,
+                 RowBand rows) {
   const float k = (drifter.size * drifter.pulse) / image.content_width;
   // The shadow's displacement is in screen pixels and does not turn with the picture.
   draw_sprite_pass(frame, image, 8.0f * scale + drifter.x, scale * 12.0f + drifter.y, k,
-                   drifter.angle, SpritePass::Shadow);
-  draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite);
+                   drifter.angle, SpritePass::Shadow, rows);
+  draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite, rows);
 }
 
 void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, float cy, float k,
-                      float angle, SpritePass pass) {
+                      float angle, SpritePass pass, RowBand rows) {
   if (k <= 0.0f) return;
   const float wf = static_cast<float>(image.width);
   const float hf = static_cast<float>(image.height);
@@ -80,7 +81,9 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
   const float reach = (std::sqrt(hf * hf + wf * wf) * 0.5f) * k + 2.0f;
   const PixelBox box = frame_box(frame, std::floor(cx - reach), std::ceil(cx + reach),
                                  std::floor(cy - reach), std::ceil(cy + reach));
-  if (box.empty()) return;
+  // Everything below is worked out from the whole box, as for the whole frame, and only
+  // the rows drawn are cut to the band.
+  if (within_rows(box, rows).empty()) return;
   const BitmapExtent& extent = pass == SpritePass::Shadow ? image.mask_extent : image.alpha_extent;
   if (extent.first_column >= extent.end_column || extent.first_row >= extent.end_row) return;
   const SampleBounds bounds = sample_bounds(extent, image.width, image.height, wf, hf);
@@ -100,8 +103,9 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
       FRAME_PREFETCH_ROWS * static_cast<std::int64_t>(std::min(frame.width, MAX_FRAME_WIDTH));
   const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
   const RowStretches stretches = row_stretches(mapping, bounds, box);
-  const RowRange rows = rows_within(mapping, bounds, cy, box);
-  for (std::int64_t y = rows.first; y < rows.end; ++y) {
+  const RowRange reached = rows_within(mapping, bounds, cy, box);
+  const std::int64_t end_row = std::min(reached.end, rows.end);
+  for (std::int64_t y = std::max(reached.first, rows.first); y < end_row; ++y) {
     const float dy = pixel_centre(y) - cy;
     SpriteRow row;
     row.pixels = frame.pixels.data() + static_cast<std::uint64_t>(y) * frame.width;

@@ -12,10 +12,12 @@ enum class SpritePass {
 };
 
 // Shadow pass displaced by (8, 12) x scale screen pixels, then the sprite pass at the
-// drifter's centre, the picture's content spanning size x pulse pixels.
-void draw_sprite(FrameBuffer frame, const SpriteImage& image, const Drifter& drifter, float scale);
+// drifter's centre, the picture's content spanning size x pulse pixels; both drawn into
+// the band's rows.
+void draw_sprite(FrameBuffer frame, const SpriteImage& image, const Drifter& drifter, float scale,
+                 RowBand rows = ALL_ROWS);
 
 // One pass with the bitmap's centre at (cx, cy), enlarged by k and turned by angle
-// (clockwise on screen). Nothing is drawn when k <= 0.
+// (clockwise on screen), into the band's rows. Nothing is drawn when k <= 0.
 void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, float cy, float k,
-                      float angle, SpritePass pass);
+                      float angle, SpritePass pass, RowBand rows = ALL_ROWS);

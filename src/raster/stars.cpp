@@ -50,6 +50,16 @@ int inside(const LineCrossings& crossings, float px) {
   return static_cast<int>(odd);
 }
 
+// At any breath and turn every vertex lies within size (times at most 1 + 2^-23) of the
+// centre, so a star whose centre is further than that, with room for the box's rounding
+// outwards, from a band's rows draws nothing there: the band skips its outline's sines
+// and cosines. A NaN or infinite size never skips.
+bool may_reach(float centre_y, float size, RowBand rows) {
+  const float reach = std::fabs(size) * 1.01f + 4.0f;
+  return !(centre_y + reach < static_cast<float>(rows.first) ||
+           centre_y - reach > static_cast<float>(rows.end));
+}
+
 }  // namespace
 
 StarOutline star_outline(const Star& star, float t) {
@@ -71,9 +81,10 @@ bool star_contains(const StarOutline& outline, float px, float py) {
   return inside(line_crossings(outline, py), px) != 0;
 }
 
-void draw_stars(FrameBuffer frame, const Scene& scene, float t) {
+void draw_stars(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   std::uint32_t* pixels = frame.pixels.data();
   for (const Star& star : scene.stars) {
+    if (!may_reach(star.y, star.size, rows)) continue;
     const StarOutline outline = star_outline(star, t);
     const float alpha = star_alpha(star, t);
     if (alpha <= 0.0f) continue;
@@ -87,8 +98,9 @@ void draw_stars(FrameBuffer frame, const Scene& scene, float t) {
       min_y = std::min(min_y, v.y);
       max_y = std::max(max_y, v.y);
     }
-    const PixelBox box = frame_box(frame, std::floor(min_x), std::ceil(max_x) + 1.0f,
-                                   std::floor(min_y), std::ceil(max_y) + 1.0f);
+    const PixelBox box = within_rows(frame_box(frame, std::floor(min_x), std::ceil(max_x) + 1.0f,
+                                               std::floor(min_y), std::ceil(max_y) + 1.0f),
+                                     rows);
     if (box.empty()) continue;
     for (std::int64_t y = box.y0; y < box.y1; ++y) {
       std::uint32_t* row = pixels + static_cast<std::uint64_t>(y) * frame.width;

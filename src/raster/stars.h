@@ -20,5 +20,5 @@ StarOutline star_outline(const Star& star, float t);
 // Even-odd crossing test of one sample against the outline.
 bool star_contains(const StarOutline& outline, float px, float py);
 
-// Draws every star in the order of the scene's list.
-void draw_stars(FrameBuffer frame, const Scene& scene, float t);
+// Draws every star, in the order of the scene's list, into the band's rows.
+void draw_stars(FrameBuffer frame, const Scene& scene, float t, RowBand rows = ALL_ROWS);

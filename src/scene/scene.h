@@ -10,6 +10,7 @@
 #include "base/colour.h"
 #include "scene/xorshift32.h"
 #include "sprites/prepare_sprite.h"
+#include "sprites/scene_pictures.h"
 #include "sprites/sprite_image.h"
 
 struct Drifter {
@@ -76,14 +77,16 @@ struct Scene {
   // Builds for a client of width x height (both at least 1), seeded from the wall clock.
   static Scene build(std::uint32_t width, std::uint32_t height);
   // The same, preparing the pictures in working memory that the caller keeps from one
-  // build to the next, so that a rebuild touches no fresh pages for it.
+  // build to the next, so that a rebuild touches no fresh pages for it, and on the
+  // threads of the workers' pool if they have one (the pictures come out the same).
   static Scene build(std::uint32_t width, std::uint32_t height, SpriteScratch& scratch);
+  static Scene build(std::uint32_t width, std::uint32_t height, PictureWorkers workers);
   // The same with the clock reading replaced by the given clock_bits.
   static Scene build_with_clock_bits(std::uint32_t width, std::uint32_t height,
-                                     std::uint32_t clock_bits);
+                                     std::uint32_t clock_bits, PictureWorkers workers = {});
   // The same from a raw seed (see scene_seed.h).
   static Scene build_from_raw_seed(std::uint32_t width, std::uint32_t height,
-                                   std::uint32_t raw_seed);
+                                   std::uint32_t raw_seed, PictureWorkers workers = {});
 
   // Moves the scene on by one frame at frame-clock time t with step dt (at most 0.1).
   void advance(float t, float dt);

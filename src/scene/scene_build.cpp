@@ -7,8 +7,7 @@
 #include "scene/draw_spans.h"
 #include "scene/scene.h"
 #include "scene/scene_seed.h"
-#include "sprites/prepare_sprite.h"
-#include "sprites/sprite_asset.h"
+#include "sprites/scene_pictures.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ std::uint32_t rounded_size_px(float size_px, std::uint32_t minimum_px) {
 }
 
 Scene build_scene(std::uint32_t width, std::uint32_t height, std::uint32_t raw_seed,
-                  SpriteScratch& scratch) {
+                  PictureWorkers workers) {
   Scene scene;
   XorShift32 rng = XorShift32::from_raw_seed(raw_seed);
   const auto width_px = static_cast<float>(width);
@@ -75,13 +74,9 @@ Scene build_scene(std::uint32_t width, std::uint32_t height, std::uint32_t raw_s
   scene.scale = height_px / 1080.0f;
   scene.sprite_size = rounded_size_px(220.0f * scene.scale, 96);
 
-  for (std::size_t row = 0; row < sprite_table.size(); ++row) {
-    scene.images[row] = prepare_sprite(sprite_table[row].png, scene.sprite_size,
-                                       sprite_table[row].glow_colour, scratch);
-  }
   scene.visitor_size = rounded_size_px(static_cast<float>(scene.sprite_size) * 0.45f, 48);
-  scene.visitor_image =
-      prepare_sprite(visitor_asset.png, scene.visitor_size, visitor_asset.glow_colour, scratch);
+  prepare_scene_pictures(scene.sprite_size, scene.visitor_size, workers, scene.images,
+                         scene.visitor_image);
 
   scene.sky_width = std::max<std::uint64_t>(width / 4, 1);
   scene.sky_height = std::max<std::uint64_t>(height / 4, 1);
@@ -106,21 +101,23 @@ Scene build_scene(std::uint32_t width, std::uint32_t height, std::uint32_t raw_s
 }  // namespace
 
 Scene Scene::build(std::uint32_t width, std::uint32_t height) {
-  SpriteScratch scratch;
-  return build(width, height, scratch);
+  return build(width, height, PictureWorkers{});
 }
 
 Scene Scene::build(std::uint32_t width, std::uint32_t height, SpriteScratch& scratch) {
-  return build_scene(width, height, scene_seed(width, height), scratch);
+  return build(width, height, PictureWorkers{nullptr, {&scratch, 1}});
+}
+
+Scene Scene::build(std::uint32_t width, std::uint32_t height, PictureWorkers workers) {
+  return build_scene(width, height, scene_seed(width, height), workers);
 }
 
 Scene Scene::build_with_clock_bits(std::uint32_t width, std::uint32_t height,
-                                   std::uint32_t clock_bits) {
-  return build_from_raw_seed(width, height, raw_scene_seed(width, height, clock_bits));
+                                   std::uint32_t clock_bits, PictureWorkers workers) {
+  return build_from_raw_seed(width, height, raw_scene_seed(width, height, clock_bits), workers);
 }
 
-Scene Scene::build_from_raw_seed(std::uint32_t width, std::uint32_t height,
-                                 std::uint32_t raw_seed) {
-  SpriteScratch scratch;
-  return build_scene(width, height, raw_seed, scratch);
+Scene Scene::build_from_raw_seed(std::uint32_t width, std::uint32_t height, std::uint32_t raw_seed,
+                                 PictureWorkers workers) {
+  return build_scene(width, height, raw_seed, workers);
 }

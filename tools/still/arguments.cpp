@@ -6,7 +6,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: lumabreeze-still scene --size WxH --clock-bits N [--frames F] | "
-    "frame --size WxH --clock-bits N --frames F --out FILE.png | "
+    "frame --size WxH --clock-bits N --frames F --out FILE.png [--threads T] | "
     "sprite --picture I --size N --out PREFIX";
 }
 

@@ -1,6 +1,8 @@
 // lumabreeze-still frame: builds a scene for a size and clock bits, runs it through
-// frames 0 to F - 1 of the ideal 60 Hz clock, drawing each one as the program would,
-// and writes the last frame as an RGB PNG.
+// frames 0 to F - 1 of the ideal 60 Hz clock, drawing each one as the program would
+// (on as many threads as the running program, unless --threads says otherwise; the
+// file is the same for any number), and writes the last frame as an RGB PNG.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,16 +11,28 @@
 
 #include "app/ideal_run.h"
 #include "arguments.h"
+#include "base/worker_pool.h"
 #include "commands.h"
 #include "common/png_file.h"
+#include "raster/render_frame.h"
 #include "scene/scene.h"
+#include "sprites/scene_pictures.h"
+
+namespace {
+
+// Far more than any processor has threads; a bound against mistyped counts.
+constexpr std::uint64_t MAX_THREADS = 256;
+
+}  // namespace
 
 int run_frame_command(std::span<char* const> args) {
-  constexpr std::array<std::string_view, 4> allowed = {"--size", "--clock-bits", "--frames",
-                                                       "--out"};
+  constexpr std::array<std::string_view, 4> required = {"--size", "--clock-bits", "--frames",
+                                                        "--out"};
+  constexpr std::array<std::string_view, 5> allowed = {"--size", "--clock-bits", "--frames",
+                                                       "--out", "--threads"};
   const auto options = parse_options(args, allowed);
   if (!options) return EXIT_USAGE;
-  for (const std::string_view name : allowed) {
+  for (const std::string_view name : required) {
     if (!options->contains(std::string(name))) {
       return usage_error("frame: missing " + std::string(name));
     }
@@ -32,12 +46,23 @@ int run_frame_command(std::span<char* const> args) {
   if (!frames || *frames == 0) return usage_error("frame: bad --frames " + options->at("--frames"));
   const std::string& out = options->at("--out");
   if (out.empty()) return usage_error("frame: empty --out");
+  std::uint64_t threads = hardware_thread_count();
+  if (options->contains("--threads")) {
+    const auto chosen = parse_unsigned(options->at("--threads"), MAX_THREADS);
+    if (!chosen || *chosen == 0)
+      return usage_error("frame: bad --threads " + options->at("--threads"));
+    threads = *chosen;
+  }
 
+  WorkerPool pool(static_cast<unsigned>(threads));
+  std::vector<SpriteScratch> scratches(
+      std::min<std::size_t>(pool.thread_count(), MAX_PICTURE_THREADS));
   Scene scene = Scene::build_with_clock_bits(size->width, size->height,
-                                             static_cast<std::uint32_t>(*clock_bits));
+                                             static_cast<std::uint32_t>(*clock_bits),
+                                             PictureWorkers{&pool, scratches});
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size->width) * size->height);
   const FrameBuffer frame{pixels, size->width, size->height};
-  run_ideal_frames(scene, frame, {0, *frames, 0});
+  run_ideal_frames(scene, frame, {0, *frames, 0}, program_banding(pool));
   if (!write_frame_png(out, pixels, size->width, size->height)) return output_error(out);
   return 0;
 }

@@ -1,0 +1,73 @@
+// A fixed set of threads that share the parts of one job with the thread that hands it
+// over: started once, parked between jobs, and ended with the pool. Frames and scene
+// builds split their work into parts that any thread may take, in any order, so the
+// result never depends on which thread did what.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// One part of a job. Parts never run twice, and two parts may run at the same time.
+using WorkerTask = void (*)(void* context, std::uint64_t part);
+
+class WorkerPool;
+// Starts one worker thread running body(pool); throws std::system_error when the system
+// refuses a thread. Tests pass one that fails.
+using WorkerStarter = std::thread (*)(void (*body)(WorkerPool&), WorkerPool& pool);
+
+std::thread start_worker_thread(void (*body)(WorkerPool&), WorkerPool& pool);
+
+class WorkerPool {
+ public:
+  // threads counts the caller: threads - 1 workers are started. Workers the system
+  // refuses are simply not there, down to none, when the caller does everything.
+  explicit WorkerPool(unsigned threads, WorkerStarter starter = start_worker_thread);
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+  // Wakes the parked workers and waits for them to return, which they do at once
+  // since no job outlives run.
+  ~WorkerPool();
+
+  // The threads that take parts of a job: the caller and the workers that started.
+  unsigned thread_count() const { return static_cast<unsigned>(workers_.size()) + 1; }
+
+  // Runs task(context, part) for every part in [0, parts) and returns when all have
+  // finished; parts must be below 2^32. The caller takes parts too, and with no workers
+  // (or one part) it takes them all, in order, without touching the lock. Never
+  // allocates; the lock is taken a few times per job, never per part. If parts throw,
+  // the others still run and the first exception is thrown here once all are done.
+  void run(std::uint64_t parts, WorkerTask task, void* context);
+
+ private:
+  struct Job {
+    std::uint64_t number = 0;
+    WorkerTask task = nullptr;
+    void* context = nullptr;
+    std::uint64_t parts = 0;
+  };
+
+  static void work(WorkerPool& pool);
+  // Takes and runs parts of the job until none are left.
+  void take_parts(const Job& job);
+
+  std::mutex mutex_;
+  std::condition_variable job_posted_;
+  std::condition_variable job_finished_;
+  // Guarded by mutex_: the latest job posted (number 0: none yet) and the order to stop.
+  Job job_;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  // The job number in the high 32 bits and the next part to take in the low 32: a
+  // worker that wakes late for a job already over cannot take a part of the next one.
+  std::atomic<std::uint64_t> next_part_{0};
+  std::atomic<std::uint64_t> parts_done_{0};
+  std::vector<std::thread> workers_;
+};
+
+// One per hardware thread, at least 1.
+unsigned hardware_thread_count();

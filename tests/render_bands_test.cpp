@@ -1,0 +1,112 @@
+// Frames drawn in bands on several threads against the same frames drawn whole on one:
+// on every instruction-set path, for 1, 2, 3 and 7 threads, with bands of an odd height
+// and of the program's height that do not divide the frame, over scenes with the
+// visitor crossing, with turned sprites cut by every edge, and in tiny and odd frames.
+// Every pixel must come out the same, and every pixel must be written.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/ideal_run.h"
+#include "base/instruction_set.h"
+#include "base/worker_pool.h"
+#include "raster/render_frame.h"
+#include "render_test_frame.h"
+#include "scene/scene.h"
+
+namespace {
+
+// Restores the fastest path when a test ends, whatever it selected.
+struct PathGuard {
+  ~PathGuard() { select_instruction_set(fastest_instruction_set()); }
+};
+
+std::vector<InstructionSet> runnable_paths() {
+  std::vector<InstructionSet> paths;
+  for (const InstructionSet path :
+       {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512}) {
+    if (instruction_set_runs(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
+const char* path_name(InstructionSet path) {
+  return path == InstructionSet::Avx512 ? "AVX-512"
+         : path == InstructionSet::Avx2 ? "AVX2"
+                                        : "scalar";
+}
+
+struct RunCase {
+  std::uint32_t width, height, clock_bits;
+  std::uint64_t frames;      // frames of the ideal clock stepped
+  std::uint64_t drawn_from;  // the first of them drawn
+};
+
+// The scene stepped and drawn as the case says into a frame that starts out filled with
+// `fill`; the pixels of the last frame drawn. The run steps a copy of the scene, which
+// borrows the built scene's pictures rather than copying them (they are never changed).
+std::vector<std::uint32_t> drawn_run(Scene& built, const RunCase& c, const FrameBanding& banding,
+                                     std::uint32_t fill) {
+  std::array<SpriteImage, 8> images = std::move(built.images);
+  SpriteImage visitor_image = std::move(built.visitor_image);
+  Scene scene = built;
+  scene.images = std::move(images);
+  scene.visitor_image = std::move(visitor_image);
+  TestFrame frame(c.width, c.height, fill);
+  run_ideal_frames(scene, frame.view(), {0, c.frames, c.drawn_from}, banding);
+  built.images = std::move(scene.images);
+  built.visitor_image = std::move(scene.visitor_image);
+  return frame.pixels;
+}
+
+TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
+  const PathGuard guard;
+  struct BandedCase {
+    RunCase run;
+    bool program_banding;  // the program's bands and threshold, else bands at any size
+  };
+  const std::vector<BandedCase> cases = {
+      {{333, 201, 0x12345678u, 30, 26}, false},
+      {{160, 90, 6, 1500, 1497}, false},  // the visitor is crossing
+      {{1001, 77, 3, 600, 597}, false},   // sprites turned and cut by all four edges
+      {{1, 1, 7, 2, 0}, false},
+      {{1, 4000, 5, 20, 15}, false},
+      {{4000, 1, 5, 20, 15}, false},
+      {{1921, 1081, 0xCAFEF00Du, 3, 2}, true},  // large enough for the program's bands
+  };
+  std::vector<std::unique_ptr<WorkerPool>> pools;
+  for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+    pools.push_back(std::make_unique<WorkerPool>(threads));
+  }
+  // The pictures come out the same on every path, so one build serves them all.
+  std::vector<Scene> built_scenes;
+  for (const BandedCase& c : cases) {
+    built_scenes.push_back(
+        Scene::build_with_clock_bits(c.run.width, c.run.height, c.run.clock_bits));
+  }
+  for (const InstructionSet path : runnable_paths()) {
+    select_instruction_set(path);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const RunCase& c = cases[i].run;
+      Scene& built = built_scenes[i];
+      const std::vector<std::uint32_t> whole = drawn_run(built, c, {}, 0u);
+      for (const std::unique_ptr<WorkerPool>& pool : pools) {
+        // An odd height that starts bands inside the sky's 4 x 4 cells, and the program's.
+        std::vector<FrameBanding> bandings = {FrameBanding{pool.get(), 13, 0},
+                                              FrameBanding{pool.get(), BAND_ROWS, 0}};
+        if (cases[i].program_banding) bandings = {program_banding(*pool)};
+        for (const FrameBanding& banding : bandings) {
+          // A frame full of set bits shows any pixel that no band writes.
+          EXPECT_EQ(whole, drawn_run(built, c, banding, 0xFFFFFFFFu))
+              << path_name(path) << ", " << c.width << "x" << c.height << ", "
+              << pool->thread_count() << " threads, bands of " << banding.band_rows << " rows";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The worker pool: every part of every job runs exactly once whatever the number of
+// threads, jobs follow one another without mixing, a pool whose threads the system
+// refuses does everything on the calling thread, and a part's exception reaches the
+// caller after the other parts have run.
+#include "base/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Counts {
+  std::vector<std::atomic<int>> runs;
+  explicit Counts(std::size_t parts) : runs(parts) {}
+};
+
+void count_part(void* context, std::uint64_t part) {
+  static_cast<Counts*>(context)->runs[part].fetch_add(1, std::memory_order_relaxed);
+}
+
+TEST(WorkerPool, RunsEveryPartOnceForAnyNumberOfThreads) {
+  for (const unsigned threads : {0u, 1u, 2u, 3u, 7u}) {
+    WorkerPool pool(threads);
+    EXPECT_EQ(pool.thread_count(), threads == 0 ? 1u : threads);
+    // Fewer, as many and more parts than threads, job after job.
+    for (const std::size_t parts : {0u, 1u, 2u, 3u, 7u, 8u, 100u}) {
+      for (int job = 0; job < 20; ++job) {
+        Counts counts(parts);
+        pool.run(parts, count_part, &counts);
+        for (std::size_t part = 0; part < parts; ++part) {
+          ASSERT_EQ(counts.runs[part].load(), 1)
+              << threads << " threads, part " << part << " of " << parts << ", job " << job;
+        }
+      }
+    }
+  }
+}
+
+// The thread that ran each part, and the order in which the parts ran.
+struct PartsSeen {
+  std::vector<std::thread::id> threads;
+  std::vector<std::uint64_t> order;
+};
+
+void note_part(void* context, std::uint64_t part) {
+  auto& seen = *static_cast<PartsSeen*>(context);
+  seen.threads[part] = std::this_thread::get_id();
+  seen.order.push_back(part);
+}
+
+[[noreturn]] void refuse_thread() {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+std::thread refuse_every_thread(void (*)(WorkerPool&), WorkerPool&) {
+  refuse_thread();
+}
+
+// Starts the first worker asked for and refuses the rest.
+int workers_started = 0;
+std::thread refuse_after_one(void (*body)(WorkerPool&), WorkerPool& pool) {
+  if (workers_started++ >= 1) refuse_thread();
+  return start_worker_thread(body, pool);
+}
+
+TEST(WorkerPool, WithoutThreadsTheCallerRunsEveryPartInOrder) {
+  WorkerPool pool(8, refuse_every_thread);
+  EXPECT_EQ(pool.thread_count(), 1u);
+  PartsSeen seen{std::vector<std::thread::id>(16), {}};
+  seen.order.reserve(16);
+  pool.run(16, note_part, &seen);
+  for (const std::thread::id id : seen.threads) EXPECT_EQ(id, std::this_thread::get_id());
+  for (std::uint64_t part = 0; part < 16; ++part) EXPECT_EQ(seen.order[part], part);
+}
+
+TEST(WorkerPool, KeepsTheThreadsThatStartedWhenLaterOnesAreRefused) {
+  workers_started = 0;
+  WorkerPool pool(8, refuse_after_one);
+  EXPECT_EQ(pool.thread_count(), 2u);
+  Counts counts(50);
+  pool.run(50, count_part, &counts);
+  for (const std::atomic<int>& runs : counts.runs) EXPECT_EQ(runs.load(), 1);
+}
+
+void fail_on_part_three(void* context, std::uint64_t part) {
+  count_part(context, part);
+  if (part == 3) throw std::runtime_error("part three");
+}
+
+TEST(WorkerPool, PassesAPartsExceptionOnAfterTheOtherPartsHaveRun) {
+  for (const unsigned threads : {1u, 3u}) {
+    WorkerPool pool(threads);
+    Counts counts(10);
+    EXPECT_THROW(pool.run(10, fail_on_part_three, &counts), std::runtime_error) << threads;
+    for (const std::atomic<int>& runs : counts.runs) EXPECT_EQ(runs.load(), 1) << threads;
+    // The pool goes on working after a failure.
+    Counts next(10);
+    pool.run(10, count_part, &next);
+    for (const std::atomic<int>& runs : next.runs) EXPECT_EQ(runs.load(), 1) << threads;
+  }
+}
+
+}  // namespace
