@@ -18,15 +18,17 @@ struct FrameBanding {
   std::uint64_t min_banded_pixels = 0;
 };
 
-// Rows per band: small enough for two threads to come out even on the uneven layers of
-// a frame and for a band to stay in the processor's caches while its layers are drawn
-// over it one after another, large enough that the work each band repeats (the layers'
-// placement) stays small.
-inline constexpr std::uint64_t BAND_ROWS = 32;
+// Rows per band: a few bands per thread, so that the threads come out even on the uneven
+// layers of a frame, yet tall ones, since every band starts its sprite rows without the
+// texels and frame rows that the loops ask for ahead, and its edges share cache lines
+// with the neighbouring bands. Measured at 3840 x 2160 on two threads: 5 ms a frame with
+// bands of 96 to 544 rows, 7 ms with 32 rows, 7.3 ms with 16.
+inline constexpr std::uint64_t BAND_ROWS = 128;
 
-// Below this many pixels a frame takes less time on one thread than waking the others
-// and sharing the frame with them saves (measured with the benchmarks).
-inline constexpr std::uint64_t MIN_BANDED_PIXELS = 1920 * 1080;
+// Bands save time at every size measured (640 x 360 included), but they cost CPU time:
+// about 13 % more at 640 x 360, 6 % at 1280 x 720, 2.5 % at 1920 x 1080. Below this size
+// a frame is short on any path, so it is drawn by the calling thread alone.
+inline constexpr std::uint64_t MIN_BANDED_PIXELS = 1280 * 720;
 
 // What the running program does: bands on the pool's threads where they pay.
 inline FrameBanding program_banding(WorkerPool& pool) {
