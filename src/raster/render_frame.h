@@ -25,15 +25,19 @@ struct FrameBanding {
 // bands of 96 to 544 rows, 7 ms with 32 rows, 7.3 ms with 16.
 inline constexpr std::uint64_t BAND_ROWS = 128;
 
-// Bands save time at every size measured (640 x 360 included), but they cost CPU time:
-// about 13 % more at 640 x 360, 6 % at 1280 x 720, 2.5 % at 1920 x 1080. Below this size
-// a frame is short on any path, so it is drawn by the calling thread alone.
-inline constexpr std::uint64_t MIN_BANDED_PIXELS = 1280 * 720;
+// Bands save drawing time at every size measured (640 x 360 included), but the running
+// program pays for waking the other threads every frame: at 1920 x 1080 on two threads
+// that raised its CPU use from 25 % to 30 % of a core, for a frame that one thread draws
+// in under 3 ms of the 16.7 available. They pay once one thread needs a sizeable part of
+// the frame's time, about 5 ms: from 2560 x 1440 up on the vector paths, and from
+// 640 x 360 up on the scalar path, which is about 18 times slower. Smaller frames are
+// drawn by the calling thread alone.
+inline constexpr std::uint64_t MIN_BANDED_PIXELS = 2560 * 1440;
+inline constexpr std::uint64_t MIN_BANDED_PIXELS_SCALAR = 640 * 360;
 
-// What the running program does: bands on the pool's threads where they pay.
-inline FrameBanding program_banding(WorkerPool& pool) {
-  return {&pool, BAND_ROWS, MIN_BANDED_PIXELS};
-}
+// What the running program does: bands on the pool's threads where they pay on the
+// instruction set in use.
+FrameBanding program_banding(WorkerPool& pool);
 
 // Changes only the frame's pixels and the scene's sky layer. Every pixel receives the
 // same value whatever the banding.
