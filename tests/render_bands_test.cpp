@@ -75,7 +75,7 @@ TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
       {{1, 1, 7, 2, 0}, false},
       {{1, 4000, 5, 20, 15}, false},
       {{4000, 1, 5, 20, 15}, false},
-      {{1921, 1081, 0xCAFEF00Du, 3, 2}, true},  // large enough for the program's bands
+      {{2561, 1441, 0xCAFEF00Du, 3, 2}, true},  // large enough for the program's bands
   };
   std::vector<std::unique_ptr<WorkerPool>> pools;
   for (const unsigned threads : {1u, 2u, 3u, 7u}) {

@@ -2,6 +2,7 @@
 // by band when the frame is shared among threads.
 #include "raster/render_frame.h"
 
+#include "base/instruction_set.h"
 #include "raster/glows.h"
 #include "raster/sky.h"
 #include "raster/sparkles.h"
@@ -45,6 +46,11 @@ bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
 }
 
 }  // namespace
+
+FrameBanding program_banding(WorkerPool& pool) {
+  const bool scalar = active_instruction_set() == InstructionSet::Scalar;
+  return {&pool, BAND_ROWS, scalar ? MIN_BANDED_PIXELS_SCALAR : MIN_BANDED_PIXELS};
+}
 
 void render_frame(FrameBuffer frame, Scene& scene, float t, const FrameBanding& banding) {
   if (!shares_frame(frame, banding)) {

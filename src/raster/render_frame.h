@@ -18,20 +18,26 @@ struct FrameBanding {
   std::uint64_t min_banded_pixels = 0;
 };
 
-// Rows per band: small enough for two threads to come out even on the uneven layers of
-// a frame and for a band to stay in the processor's caches while its layers are drawn
-// over it one after another, large enough that the work each band repeats (the layers'
-// placement) stays small.
-inline constexpr std::uint64_t BAND_ROWS = 32;
+// Rows per band: a few bands per thread, so that the threads come out even on the uneven
+// layers of a frame, yet tall ones, since every band starts its sprite rows without the
+// texels and frame rows that the loops ask for ahead, and its edges share cache lines
+// with the neighbouring bands. Measured at 3840 x 2160 on two threads: 5 ms a frame with
+// bands of 96 to 544 rows, 7 ms with 32 rows, 7.3 ms with 16.
+inline constexpr std::uint64_t BAND_ROWS = 128;
 
-// Below this many pixels a frame takes less time on one thread than waking the others
-// and sharing the frame with them saves (measured with the benchmarks).
-inline constexpr std::uint64_t MIN_BANDED_PIXELS = 1920 * 1080;
+// Bands save drawing time at every size measured (640 x 360 included), but the running
+// program pays for waking the other threads every frame: at 1920 x 1080 on two threads
+// that raised its CPU use from 25 % to 30 % of a core, for a frame that one thread draws
+// in under 3 ms of the 16.7 available. They pay once one thread needs a sizeable part of
+// the frame's time, about 5 ms: from 2560 x 1440 up on the vector paths, and from
+// 640 x 360 up on the scalar path, which is about 18 times slower. Smaller frames are
+// drawn by the calling thread alone.
+inline constexpr std::uint64_t MIN_BANDED_PIXELS = 2560 * 1440;
+inline constexpr std::uint64_t MIN_BANDED_PIXELS_SCALAR = 640 * 360;
 
-// What the running program does: bands on the pool's threads where they pay.
-inline FrameBanding program_banding(WorkerPool& pool) {
-  return {&pool, BAND_ROWS, MIN_BANDED_PIXELS};
-}
+// What the running program does: bands on the pool's threads where they pay on the
+// instruction set in use.
+FrameBanding program_banding(WorkerPool& pool);
 
 // Changes only the frame's pixels and the scene's sky layer. Every pixel receives the
 // same value whatever the banding.
