@@ -13,6 +13,7 @@
 #include "app/ideal_run.h"
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
+#include "instruction_sets.h"
 #include "raster/render_frame.h"
 #include "render_test_frame.h"
 #include "scene/scene.h"
@@ -25,18 +26,8 @@ struct PathGuard {
 };
 
 std::vector<InstructionSet> runnable_paths() {
-  std::vector<InstructionSet> paths;
-  for (const InstructionSet path :
-       {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512}) {
-    if (instruction_set_runs(path)) paths.push_back(path);
-  }
-  return paths;
-}
-
-const char* path_name(InstructionSet path) {
-  return path == InstructionSet::Avx512 ? "AVX-512"
-         : path == InstructionSet::Avx2 ? "AVX2"
-                                        : "scalar";
+  return runnable_instruction_sets(
+      {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512});
 }
 
 struct RunCase {
@@ -101,7 +92,7 @@ TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
         for (const FrameBanding& banding : bandings) {
           // A frame full of set bits shows any pixel that no band writes.
           EXPECT_EQ(whole, drawn_run(built, c, banding, 0xFFFFFFFFu))
-              << path_name(path) << ", " << c.width << "x" << c.height << ", "
+              << instruction_set_name(path) << ", " << c.width << "x" << c.height << ", "
               << pool->thread_count() << " threads, bands of " << banding.band_rows << " rows";
         }
       }

@@ -10,6 +10,7 @@
 
 #include "base/instruction_set.h"
 #include "base/sine_cosine.h"
+#include "instruction_sets.h"
 #include "raster/glows.h"
 #include "raster/pixel_box.h"
 #include "raster/sprite_drawing.h"
@@ -28,17 +29,7 @@ struct PathGuard {
 
 // The vector paths this processor can run, each to be compared with the scalar rule.
 std::vector<InstructionSet> vector_paths() {
-  std::vector<InstructionSet> paths;
-  for (const InstructionSet path : {InstructionSet::Avx2, InstructionSet::Avx512}) {
-    if (instruction_set_runs(path)) paths.push_back(path);
-  }
-  return paths;
-}
-
-const char* path_name(InstructionSet path) {
-  return path == InstructionSet::Avx512 ? "AVX-512"
-         : path == InstructionSet::Avx2 ? "AVX2"
-                                        : "scalar";
+  return runnable_instruction_sets({InstructionSet::Avx2, InstructionSet::Avx512});
 }
 
 std::vector<std::uint32_t> rendered_frames(InstructionSet path, std::uint32_t width,
@@ -48,7 +39,7 @@ std::vector<std::uint32_t> rendered_frames(InstructionSet path, std::uint32_t wi
   return rendered_run(width, height, clock_bits, frames);
 }
 
-TEST(InstructionSets, WholeFramesAreTheSameOnEveryPath) {
+TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   struct Case {
@@ -65,8 +56,8 @@ TEST(InstructionSets, WholeFramesAreTheSameOnEveryPath) {
         rendered_frames(InstructionSet::Scalar, c.width, c.height, c.clock_bits, c.frames);
     for (const InstructionSet path : vector_paths()) {
       EXPECT_EQ(rule, rendered_frames(path, c.width, c.height, c.clock_bits, c.frames))
-          << path_name(path) << ", " << c.width << "x" << c.height << " after " << c.frames
-          << " frames";
+          << instruction_set_name(path) << ", " << c.width << "x" << c.height << " after "
+          << c.frames << " frames";
     }
   }
 }
@@ -136,7 +127,7 @@ std::vector<std::uint32_t> drawn_pass(InstructionSet path, const SpriteImage& im
   return frame.pixels;
 }
 
-TEST(InstructionSets, SpritePassesAreTheSameOnEveryPath) {
+TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   XorShift32 rng{0x9E3779B9u};
@@ -166,7 +157,7 @@ TEST(InstructionSets, SpritePassesAreTheSameOnEveryPath) {
         for (const InstructionSet path : vector_paths()) {
           EXPECT_EQ(rule, drawn_pass(path, image, background, size.frame_width, size.frame_height,
                                      c, pass))
-              << path_name(path) << ", " << size.image_width << "x" << size.image_height
+              << instruction_set_name(path) << ", " << size.image_width << "x" << size.image_height
               << " picture in a " << size.frame_width << "x" << size.frame_height << " frame at ("
               << c.cx << ", " << c.cy << "), k " << c.k << ", angle " << c.angle
               << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
@@ -179,7 +170,7 @@ TEST(InstructionSets, SpritePassesAreTheSameOnEveryPath) {
 // The shadow takes its mask byte at the nearest texel, halves away from zero. A sample
 // one unit in the last place below a half (0.5 - 2^-25) must still round down, which a
 // vector shortcut that adds a half before truncating gets wrong.
-TEST(InstructionSets, ShadowSamplesJustBelowAHalfRoundDown) {
+TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   SpriteImage image;
@@ -198,7 +189,7 @@ TEST(InstructionSets, ShadowSamplesJustBelowAHalfRoundDown) {
   ASSERT_NE(rule[2 * 8], background[2 * 8]) << "the sample rounds to column 0 and is shaded";
   for (const InstructionSet path : vector_paths()) {
     EXPECT_EQ(rule, drawn_pass(path, image, background, 8, 8, c, SpritePass::Shadow))
-        << path_name(path);
+        << instruction_set_name(path);
   }
 }
 
@@ -211,7 +202,7 @@ std::vector<std::uint32_t> drawn_glows(InstructionSet path, const Scene& scene,
   return frame.pixels;
 }
 
-TEST(InstructionSets, GlowsAreTheSameOnEveryPath) {
+TEST(RenderPaths, GlowsAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   const PathGuard guard;
   XorShift32 rng{0x5EEDu};
@@ -232,8 +223,8 @@ TEST(InstructionSets, GlowsAreTheSameOnEveryPath) {
             drawn_glows(InstructionSet::Scalar, scene, background, t);
         for (const InstructionSet path : vector_paths()) {
           EXPECT_EQ(rule, drawn_glows(path, scene, background, t))
-              << path_name(path) << ", " << size.width << "x" << size.height << ", scale " << scale
-              << ", t " << t;
+              << instruction_set_name(path) << ", " << size.width << "x" << size.height
+              << ", scale " << scale << ", t " << t;
         }
       }
     }
@@ -320,7 +311,7 @@ TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
         for (const InstructionSet path : paths) {
           EXPECT_EQ(rule, drawn_pass(path, image, background, size.frame_width, size.frame_height,
                                      c, pass))
-              << path_name(path) << ", " << size.image_width << "x" << size.image_height
+              << instruction_set_name(path) << ", " << size.image_width << "x" << size.image_height
               << " picture at (" << c.cx << ", " << c.cy << "), k " << c.k << ", angle " << c.angle
               << (pass == SpritePass::Shadow ? ", shadow" : ", sprite");
         }
