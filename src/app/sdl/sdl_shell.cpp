@@ -1,8 +1,12 @@
-// SDL2 window creation, client size and the window-surface presenter.
+// SDL2 window creation, client size, the window-surface presenter, and the loop's
+// messages and waits.
 #include "app/sdl/sdl_shell.h"
 
 #include <algorithm>
 #include <limits>
+
+#include "app/deadline_wait.h"
+#include "app/sdl/event_translation.h"
 
 namespace {
 
@@ -121,4 +125,22 @@ std::pair<double, double> SdlShell::cursor_scale() const {
   if (window_width <= 0 || window_height <= 0) return {1.0, 1.0};
   return {static_cast<double>(pixel_width) / window_width,
           static_cast<double>(pixel_height) / window_height};
+}
+
+void SdlShell::dispatch_pending() {
+  SDL_Event sdl_event;
+  while (!exit_requested() && SDL_PollEvent(&sdl_event) != 0) {
+    const TranslatedEvents translated = translate_event(sdl_event, cursor_scale());
+    for (std::size_t i = 0; i < translated.count; ++i) deliver(translated.events[i]);
+  }
+}
+
+void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
+  // Without an event to fill in, SDL leaves the one that ended the wait in the queue.
+  if (!remaining_ns) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const int timeout_ms = wait_milliseconds(*remaining_ns);
+  if (timeout_ms > 0) SDL_WaitEventTimeout(nullptr, timeout_ms);
 }

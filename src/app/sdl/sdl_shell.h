@@ -1,5 +1,6 @@
-// The SDL2 window and event-loop shell and its framebuffer presenter: one borderless,
-// always-on-top, full-screen window whose window surface receives the frames.
+// The SDL2 shell and its framebuffer presenter: one borderless, always-on-top,
+// full-screen window whose window surface receives the frames, and SDL's event queue
+// as the loop's messages.
 #pragma once
 
 #include <SDL.h>
@@ -10,21 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "app/loop_shell.h"
 #include "app/shell.h"
 
-class SdlShell : public Shell {
+class SdlShell final : public LoopShell {
  public:
   SdlShell() = default;
   SdlShell(const SdlShell&) = delete;
   SdlShell& operator=(const SdlShell&) = delete;
   ~SdlShell() override;
 
-  void request_exit() override { exit_requested_ = true; }
   bool create_window() override;
   bool create_presenter() override;
   ClientSize client_size() override;
-  void request_redraw() override { redraw_requested_ = true; }
-  void wait_until(std::int64_t deadline_ns) override { wait_deadline_ns_ = deadline_ns; }
 
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
@@ -33,15 +32,12 @@ class SdlShell : public Shell {
   void release_presenter() override;
   void release_window() override;
 
-  // What the loop needs to play the shell's part.
-  bool exit_requested() const { return exit_requested_; }
-  bool take_redraw_request() { return std::exchange(redraw_requested_, false); }
-  // Absent while the loop is still polling.
-  std::optional<std::int64_t> wait_deadline_ns() const { return wait_deadline_ns_; }
+ private:
+  void dispatch_pending() override;
+  void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
   // Physical pixels per window coordinate in x and y, for cursor positions.
   std::pair<double, double> cursor_scale() const;
 
- private:
   SDL_Window* window_ = nullptr;
   SDL_Surface* window_surface_ = nullptr;  // owned by the window, valid until it resizes
   ClientSize surface_size_;
@@ -49,7 +45,4 @@ class SdlShell : public Shell {
   // between rows; otherwise frames are drawn here and converted on present.
   bool lends_window_surface_ = false;
   std::vector<std::uint32_t> staging_;
-  bool exit_requested_ = false;
-  bool redraw_requested_ = false;
-  std::optional<std::int64_t> wait_deadline_ns_;
 };
