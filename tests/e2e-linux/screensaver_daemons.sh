@@ -83,8 +83,10 @@ remove_package() {
 }
 
 # A home for the daemon's user with the XDG folders inside it; the caller fills it and
-# hands it to `nobody`.
+# hands it to `nobody`. Whatever a failed case left running goes first.
 make_daemon_home() {
+  stop_trace
+  stop_daemon
   daemon_home=$(mktemp -d)
   mkdir -m 700 "$daemon_home"/{.config,.cache,.local,.local/share,runtime}
 }
