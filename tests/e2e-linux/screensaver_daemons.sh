@@ -43,11 +43,14 @@ daemon=""            # the daemon running: mate-screensaver or xscreensaver
 daemon_home=""       # its user's home, outside $work so that `nobody` can reach it
 daemon_runner_pid="" # the process started in the background: the daemon or its session
 trace_pid=""         # strace, watching the program for its exit status
+data_dirs=/usr/local/share:/usr/share # where the daemon's user finds desktop entries
+other_prefix=""      # an installation under another prefix than the package's
 
 cleanup_suite() {
   stop_trace
   stop_daemon
   remove_package
+  if [[ -n $other_prefix ]]; then rm -rf "$other_prefix"; fi
 }
 
 # dpkg itself rather than apt, which spends several seconds more on its package lists
@@ -101,8 +104,8 @@ as_daemon_user() {
   runuser -u nobody -- env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
     DISPLAY="$DISPLAY" HOME="$daemon_home" XDG_CONFIG_HOME="$daemon_home/.config" \
     XDG_CACHE_HOME="$daemon_home/.cache" XDG_DATA_HOME="$daemon_home/.local/share" \
-    XDG_RUNTIME_DIR="$daemon_home/runtime" XDG_CURRENT_DESKTOP=MATE NO_AT_BRIDGE=1 \
-    "${bus[@]}" "$@"
+    XDG_RUNTIME_DIR="$daemon_home/runtime" XDG_DATA_DIRS="$data_dirs" \
+    XDG_CURRENT_DESKTOP=MATE NO_AT_BRIDGE=1 "${bus[@]}" "$@"
 }
 
 # The daemon's command only once the bus is known: without an address it would start a
@@ -189,13 +192,13 @@ stop_trace() {
   fi
 }
 
-# The packaged program, run by the daemon's user on this suite's display (other suites
-# may run copies of their own meanwhile; XScreenSaver adds the screen to the display's
-# name); sets program_pid.
+# The program at EXECUTABLE (the packaged one unless given), run by the daemon's user on
+# this suite's display (other suites may run copies of their own meanwhile; XScreenSaver
+# adds the screen to the display's name); sets program_pid.
 find_program() {
-  local pid
+  local executable=${1:-$binary} pid
   for pid in $(pgrep -u nobody -x lumabreeze); do
-    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$binary" ]] &&
+    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$executable" ]] &&
       tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
       grep -qFx -e "DISPLAY=$DISPLAY" -e "DISPLAY=$DISPLAY.0"; then
       program_pid=$pid
@@ -272,6 +275,31 @@ expect_end_with_status_0_after() {
   ((ended_ms - started_ms <= 1000)) || fail "ended later than 1 s" || return 1
 }
 
+# Before the package: an installation under another prefix, whose desktop entry the
+# daemon finds as it finds one under /usr/local. The program is not in the daemon's
+# folders, and the entry's TryExec keeps it from being a theme at all, so blanking starts
+# nothing.
+case_mate_screensaver_cannot_run_an_installation_under_another_prefix() {
+  other_prefix=$(mktemp -d)
+  chmod 755 "$other_prefix"
+  cmake --install "$build" --prefix "$other_prefix" >"$work/install-prefix.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -5 "$work/install-prefix.log")" || return 1
+  data_dirs=$other_prefix/share:/usr/local/share:/usr/share
+  start_mate_screensaver || return 1
+  as_daemon_user mate-screensaver-command --activate >/dev/null ||
+    fail "--activate failed" || return 1
+  wait_until 10 grep -q 'Could not find information for theme: screensavers-lumabreeze' \
+    "$work/daemon.log" || fail "the daemon did not look for the theme and miss it" || return 1
+  sleep 1
+  ! find_program "$other_prefix/bin/lumabreeze" ||
+    fail "the daemon started '$(tr '\0' ' ' <"/proc/$program_pid/cmdline")'" || return 1
+  as_daemon_user mate-screensaver-command --deactivate >/dev/null
+  stop_daemon
+  data_dirs=/usr/local/share:/usr/share
+  rm -rf "$other_prefix"
+  other_prefix=""
+}
+
 case_the_package_installs() {
   install_package || return 1
   [[ $(readlink -f "$display_program") == "$binary" ]] ||
@@ -308,6 +336,7 @@ case_xscreensaver_runs_the_desktop_entry_command() {
 
 start_display
 run_cases \
+  case_mate_screensaver_cannot_run_an_installation_under_another_prefix \
   case_the_package_installs \
   case_mate_screensaver_runs_it_in_its_window \
   case_xscreensaver_runs_the_desktop_entry_command
