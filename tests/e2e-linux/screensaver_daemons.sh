@@ -226,9 +226,11 @@ is_traced() { ! grep -q '^TracerPid:[[:space:]]*0$' "/proc/$1/status" 2>/dev/nul
 expect_program_started_as() {
   local expected_command=$1
   program_pid=""
-  wait_until 20 find_program ||
-    fail "the daemon started no program: $(grep -i 'command\|job\|launch' "$work/daemon.log" | tail -5)" ||
+  if ! wait_until 20 find_program; then
+    fail "the daemon started no program:" \
+      "$(grep -i 'command\|job\|launch' "$work/daemon.log" | tail -5)"
     return 1
+  fi
   strace -q -e trace=none -e signal=none -o "$work/exit.trace" -p "$program_pid" \
     2>"$work/strace.err" &
   trace_pid=$!
@@ -250,7 +252,8 @@ expect_program_started_as() {
   (($(printf '%d' "$window") != $(printf '%d' "$root_window"))) ||
     fail "was handed the root window" || return 1
   if ! grep -q 'Map State: IsViewable' <<<"$window_info" ||
-    ! grep -q 'Width: 1920' <<<"$window_info" || ! grep -q 'Height: 1080' <<<"$window_info"; then
+    ! grep -q 'Width: 1920' <<<"$window_info" ||
+    ! grep -q 'Height: 1080' <<<"$window_info"; then
     fail "the daemon's window does not cover the screen: $window_info"
     return 1
   fi
@@ -264,14 +267,15 @@ expect_program_started_as() {
 expect_end_with_status_0_after() {
   local started_ms ended_ms
   started_ms=$(now_ms)
-  as_daemon_user "$@" >/dev/null || fail "'$*' failed" || return 1
+  x11 as_daemon_user "$@" >/dev/null || fail "'$*' failed" || return 1
   wait_until 5 has_ended "$program_pid" || fail "still running 5 s after '$*'" || return 1
   ended_ms=$(now_ms)
   wait_until 5 has_ended "$trace_pid" || fail "strace did not end" || return 1
   wait "$trace_pid"
   trace_pid=""
   echo "    ended $((ended_ms - started_ms)) ms after '$*': $(cat "$work/exit.trace")"
-  grep -qx '+++ exited with 0 +++' "$work/exit.trace" || fail "exit status not 0" || return 1
+  grep -qx '+++ exited with 0 +++' "$work/exit.trace" ||
+    fail "exit status not 0" || return 1
   ((ended_ms - started_ms <= 1000)) || fail "ended later than 1 s" || return 1
 }
 
@@ -286,14 +290,15 @@ case_mate_screensaver_cannot_run_an_installation_under_another_prefix() {
     fail "cmake --install failed: $(tail -5 "$work/install-prefix.log")" || return 1
   data_dirs=$other_prefix/share:/usr/local/share:/usr/share
   start_mate_screensaver || return 1
-  as_daemon_user mate-screensaver-command --activate >/dev/null ||
+  x11 as_daemon_user mate-screensaver-command --activate >/dev/null ||
     fail "--activate failed" || return 1
   wait_until 10 grep -q 'Could not find information for theme: screensavers-lumabreeze' \
-    "$work/daemon.log" || fail "the daemon did not look for the theme and miss it" || return 1
+    "$work/daemon.log" || fail "the daemon did not look for the theme and miss it" ||
+    return 1
   sleep 1
   ! find_program "$other_prefix/bin/lumabreeze" ||
     fail "the daemon started '$(tr '\0' ' ' <"/proc/$program_pid/cmdline")'" || return 1
-  as_daemon_user mate-screensaver-command --deactivate >/dev/null
+  x11 as_daemon_user mate-screensaver-command --deactivate >/dev/null
   stop_daemon
   data_dirs=/usr/local/share:/usr/share
   rm -rf "$other_prefix"
@@ -309,7 +314,7 @@ case_the_package_installs() {
 case_mate_screensaver_runs_it_in_its_window() {
   $package_installed || fail "the package is not installed" || return 1
   start_mate_screensaver || return 1
-  as_daemon_user mate-screensaver-command --activate >/dev/null ||
+  x11 as_daemon_user mate-screensaver-command --activate >/dev/null ||
     fail "--activate failed" || return 1
   expect_program_started_as "$display_program -root" || return 1
   expect_end_with_status_0_after mate-screensaver-command --deactivate || return 1
@@ -327,7 +332,7 @@ case_xscreensaver_runs_the_desktop_entry_command() {
   local command
   command=$(sed -n 's/^Exec=//p' /usr/share/applications/screensavers/lumabreeze.desktop)
   start_xscreensaver "$command" || return 1
-  as_daemon_user xscreensaver-command -activate >/dev/null ||
+  x11 as_daemon_user xscreensaver-command -activate >/dev/null ||
     fail "-activate failed" || return 1
   expect_program_started_as "${command/ -root/ --root}" || return 1
   expect_end_with_status_0_after xscreensaver-command -deactivate || return 1
