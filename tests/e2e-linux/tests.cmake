@@ -23,7 +23,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set_tests_properties(e2e_linux_display_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
   # It installs the package into the system and removes it again, so it runs only as
-  # root and is skipped (status 77) elsewhere. The time limit leaves room for apt to wait
+  # root and is skipped (status 77) elsewhere. The time limit leaves room for dpkg to wait
   # for another installation's lock on both the install and the removal.
   add_test(NAME e2e_linux_screensaver_daemons
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/screensaver_daemons.sh ${CMAKE_BINARY_DIR})
