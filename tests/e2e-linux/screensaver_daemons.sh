@@ -3,17 +3,20 @@
 # of the package meets them. MATE's: the package installed, the theme chosen through
 # GSettings, the screen blanked and unblanked through the daemon's own command; the
 # daemon must start the packaged program from the folder it accepts, with -root, in its
-# own window. Then XScreenSaver with the desktop entry's command in its `programs:` line.
-# Under both the scene must fill the screen and the program must end with status 0
-# within a second of the deactivation.
+# own window; its preferences dialog must preview it the same way. Then XScreenSaver with
+# the desktop entry's command in its `programs:` line. Each time the scene must fill the
+# window and the program must end with status 0 within a second of the deactivation or
+# of the dialog's closing. First of all, an installation under another prefix must not
+# be run by MATE's daemon at all.
 # The suite installs the package into this system and removes it again whatever
 # happens, so it needs root and stays away from a system that has Lumabreeze already.
 # The daemons run as `nobody` (as they would as an ordinary user; XScreenSaver refuses to
 # run programs as root), each with a temporary home for its settings and caches.
-# Usage: screensaver_daemons.sh BUILD_DIR
+# Usage: screensaver_daemons.sh BUILD_DIR PATH_TO_SEND_CLOSE_REQUEST
 set -uo pipefail
 
 build=$(realpath "$1")
+send_close_request=$2
 binary=/usr/bin/lumabreeze
 display_program=/usr/libexec/xscreensaver/lumabreeze
 skipped=77 # the status CTest reads as "skipped"
@@ -39,7 +42,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 package_installed=false
-daemon=""            # the daemon running: mate-screensaver or xscreensaver
+daemon=""            # mate-screensaver, mate-screensaver-preferences or xscreensaver
 daemon_home=""       # its user's home, outside $work so that `nobody` can reach it
 daemon_runner_pid="" # the process started in the background: the daemon or its session
 trace_pid=""         # strace, watching the program for its exit status
@@ -115,26 +118,31 @@ mate_screensaver_answers() {
     as_daemon_user mate-screensaver-command --query 2>/dev/null | grep -q 'screensaver is'
 }
 
-# Starts MATE's daemon in a D-Bus session of its own, with the theme chosen as a user
-# would choose it: one theme, Lumabreeze's, and no lock (unblanking would otherwise ask
-# for a password).
-start_mate_screensaver() {
+# Starts COMMAND (MATE's daemon or its preferences) in a D-Bus session of its own, with
+# the theme chosen as a user would choose it: one theme, Lumabreeze's, and no lock
+# (unblanking would otherwise ask for a password).
+start_in_mate_session() {
   make_daemon_home
   cat >"$daemon_home/session" <<'SESSION'
 #!/bin/sh
 # Inside the private session bus: tell the suite where the bus is, choose the theme, run
-# the daemon in the foreground with its debugging log.
+# the command in the foreground.
 echo "$DBUS_SESSION_BUS_ADDRESS" >"$HOME/bus-address"
 gsettings set org.mate.screensaver mode single &&
   gsettings set org.mate.screensaver themes "['screensavers-lumabreeze']" &&
   gsettings set org.mate.screensaver lock-enabled false || exit 1
-exec mate-screensaver --no-daemon --debug
+echo "$$" >"$HOME/command.pid"
+exec "$@"
 SESSION
   chmod 755 "$daemon_home/session"
   chown -R nobody: "$daemon_home"
-  daemon=mate-screensaver
-  as_daemon_user dbus-run-session -- "$daemon_home/session" >"$work/daemon.log" 2>&1 &
+  daemon=$1
+  as_daemon_user dbus-run-session -- "$daemon_home/session" "$@" >"$work/daemon.log" 2>&1 &
   daemon_runner_pid=$!
+}
+
+start_mate_screensaver() {
+  start_in_mate_session mate-screensaver --no-daemon --debug
   wait_until 30 mate_screensaver_answers ||
     fail "the daemon did not start: $(tail -5 "$work/daemon.log")"
 }
@@ -168,10 +176,15 @@ daemon_has_ended() { ! kill -0 "$daemon_runner_pid" 2>/dev/null; }
 # which takes its bus and the settings service with it); ends it if it does not go.
 stop_daemon() {
   if [[ -n $daemon_runner_pid ]]; then
-    local exit_option=-exit
-    [[ $daemon == mate-screensaver ]] && exit_option=--exit
-    as_daemon_user "$daemon-command" "$exit_option" >/dev/null 2>&1
+    case $daemon in
+      mate-screensaver) as_daemon_user mate-screensaver-command --exit >/dev/null 2>&1 ;;
+      xscreensaver) as_daemon_user xscreensaver-command -exit >/dev/null 2>&1 ;;
+      *) close_preferences ;;
+    esac
     if ! wait_until 10 daemon_has_ended; then
+      # The command in a D-Bus session first: ending the session leaves it running.
+      [[ -s $daemon_home/command.pid ]] &&
+        kill "$(cat "$daemon_home/command.pid")" 2>/dev/null
       kill "$daemon_runner_pid" 2>/dev/null
       wait_until 5 daemon_has_ended || kill -KILL "$daemon_runner_pid" 2>/dev/null
     fi
@@ -182,6 +195,17 @@ stop_daemon() {
     rm -rf "$daemon_home"
     daemon_home=""
   fi
+}
+
+# The preferences dialog, the top-level window MATE's preferences open.
+preferences_window() {
+  x11 xdotool search --name '^Screensaver Preferences$' | head -n 1
+}
+
+# Closes the dialog as a window manager's close button does.
+close_preferences() {
+  local window
+  window=$(preferences_window) && [[ -n $window ]] && x11 "$send_close_request" "$window"
 }
 
 stop_trace() {
@@ -218,13 +242,13 @@ has_ended() {
 is_traced() { ! grep -q '^TracerPid:[[:space:]]*0$' "/proc/$1/status" 2>/dev/null; }
 
 # After the daemon was asked to blank: it starts the packaged program as COMMAND (its
-# arguments separated by spaces) in a window of its own that covers the screen, and the
-# scene shows and moves. Sets program_pid and starts watching for the exit status: the
-# daemons do not report it (MATE's logs only a non-zero exit and nothing for a death by
-# signal; XScreenSaver's helper that starts the program does not wait for it), so strace,
-# attached to the running program, does.
+# arguments separated by spaces) in a viewable window of its own, of the SIZE given
+# (WxH), and the scene shows and moves in it. Sets program_pid and starts watching for
+# the exit status: the daemons do not report it (MATE's logs only a non-zero exit and
+# nothing for a death by signal; XScreenSaver's helper that starts the program does not
+# wait for it), so strace, attached to the running program, does.
 expect_program_started_as() {
-  local expected_command=$1
+  local expected_command=$1 size=$2
   program_pid=""
   if ! wait_until 20 find_program; then
     fail "the daemon started no program:" \
@@ -251,29 +275,35 @@ expect_program_started_as() {
     fail "no window '$window'" || return 1
   (($(printf '%d' "$window") != $(printf '%d' "$root_window"))) ||
     fail "was handed the root window" || return 1
-  if ! grep -q 'Map State: IsViewable' <<<"$window_info" ||
-    ! grep -q 'Width: 1920' <<<"$window_info" ||
-    ! grep -q 'Height: 1080' <<<"$window_info"; then
-    fail "the daemon's window does not cover the screen: $window_info"
+  local x y width height
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$window_info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$window_info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$window_info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$window_info")
+  if ! grep -q 'Map State: IsViewable' <<<"$window_info" || [[ ${width}x$height != "$size" ]]
+  then
+    fail "the daemon's window is not a viewable one of $size: $window_info"
     return 1
   fi
 
-  wait_until 20 is_pastel 1920x1080+0+0 ||
-    fail "no scene on the blanked screen ($(mean_colour 1920x1080+0+0))" || return 1
-  keeps_changing 256x256+832+412
+  local region=${size}+$x+$y side=$((height / 2 < 256 ? height / 2 : 256))
+  wait_until 20 is_pastel "$region" ||
+    fail "no scene in the daemon's window ($(mean_colour "$region"))" || return 1
+  keeps_changing "${side}x$side+$((x + (width - side) / 2))+$((y + (height - side) / 2))"
 }
 
-# Runs the daemon's command to unblank; the program must end within 1 s, with status 0.
+# Runs COMMAND, which unblanks or closes; the program must end within 1 s, with status 0.
 expect_end_with_status_0_after() {
-  local started_ms ended_ms
+  local what="$*" started_ms ended_ms
+  what=${what#x11 as_daemon_user }
   started_ms=$(now_ms)
-  x11 as_daemon_user "$@" >/dev/null || fail "'$*' failed" || return 1
-  wait_until 5 has_ended "$program_pid" || fail "still running 5 s after '$*'" || return 1
+  "$@" >/dev/null || fail "'$what' failed" || return 1
+  wait_until 5 has_ended "$program_pid" || fail "still running 5 s after '$what'" || return 1
   ended_ms=$(now_ms)
   wait_until 5 has_ended "$trace_pid" || fail "strace did not end" || return 1
   wait "$trace_pid"
   trace_pid=""
-  echo "    ended $((ended_ms - started_ms)) ms after '$*': $(cat "$work/exit.trace")"
+  echo "    ended $((ended_ms - started_ms)) ms after '$what': $(cat "$work/exit.trace")"
   grep -qx '+++ exited with 0 +++' "$work/exit.trace" ||
     fail "exit status not 0" || return 1
   ((ended_ms - started_ms <= 1000)) || fail "ended later than 1 s" || return 1
@@ -316,12 +346,23 @@ case_mate_screensaver_runs_it_in_its_window() {
   start_mate_screensaver || return 1
   x11 as_daemon_user mate-screensaver-command --activate >/dev/null ||
     fail "--activate failed" || return 1
-  expect_program_started_as "$display_program -root" || return 1
-  expect_end_with_status_0_after mate-screensaver-command --deactivate || return 1
+  expect_program_started_as "$display_program -root" 1920x1080 || return 1
+  expect_end_with_status_0_after x11 as_daemon_user mate-screensaver-command --deactivate ||
+    return 1
   # The daemon logs the program's error output, and a non-zero exit in these words.
   ! grep -q 'Wait on child process failed\|command output' "$work/daemon.log" ||
     fail "the daemon reports: $(grep 'Wait on child\|command output' "$work/daemon.log")" ||
     return 1
+  stop_daemon
+}
+
+# The preferences dialog previews the chosen theme in a small window of its own, with
+# the same command; closing the dialog ends the program.
+case_mate_preferences_preview_it() {
+  $package_installed || fail "the package is not installed" || return 1
+  start_in_mate_session mate-screensaver-preferences
+  expect_program_started_as "$display_program -root" 480x300 || return 1
+  expect_end_with_status_0_after close_preferences || return 1
   stop_daemon
 }
 
@@ -334,8 +375,9 @@ case_xscreensaver_runs_the_desktop_entry_command() {
   start_xscreensaver "$command" || return 1
   x11 as_daemon_user xscreensaver-command -activate >/dev/null ||
     fail "-activate failed" || return 1
-  expect_program_started_as "${command/ -root/ --root}" || return 1
-  expect_end_with_status_0_after xscreensaver-command -deactivate || return 1
+  expect_program_started_as "${command/ -root/ --root}" 1920x1080 || return 1
+  expect_end_with_status_0_after x11 as_daemon_user xscreensaver-command -deactivate ||
+    return 1
   stop_daemon
 }
 
@@ -344,4 +386,5 @@ run_cases \
   case_mate_screensaver_cannot_run_an_installation_under_another_prefix \
   case_the_package_installs \
   case_mate_screensaver_runs_it_in_its_window \
+  case_mate_preferences_preview_it \
   case_xscreensaver_runs_the_desktop_entry_command

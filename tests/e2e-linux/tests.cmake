@@ -26,7 +26,8 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   # root and is skipped (status 77) elsewhere. The time limit leaves room for dpkg to wait
   # for another installation's lock on both the install and the removal.
   add_test(NAME e2e_linux_screensaver_daemons
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/screensaver_daemons.sh ${CMAKE_BINARY_DIR})
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/screensaver_daemons.sh ${CMAKE_BINARY_DIR}
+            $<TARGET_FILE:send-close-request>)
   set_tests_properties(e2e_linux_screensaver_daemons PROPERTIES
     RUN_SERIAL TRUE TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()
