@@ -1,10 +1,11 @@
 // The frame clock's duration conversion and the ideal 60 Hz clock of the tools.
-#include "app/deadline_wait.h"
 #include "scene/frame_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "app/deadline_wait.h"
 
 namespace {
 

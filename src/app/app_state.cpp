@@ -95,4 +95,6 @@ void release_app_state(AppState& state, Shell& shell) {
   state.presenter_context = false;
   state.surface = false;
   state.scene.reset();
+  state.pictures.reset();
+  state.sky.reset();
 }

@@ -11,6 +11,7 @@
 #include "app/event.h"
 #include "app/shell.h"
 #include "base/worker_pool.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/scene_pictures.h"
@@ -18,7 +19,11 @@
 struct AppState {
   std::optional<std::pair<double, double>> first_cursor;
   double motion_total = 0.0;
+  // The scene of the current size, built with its pictures and its sky layer; all three
+  // or none are there.
   std::optional<Scene> scene;
+  std::optional<ScenePictures> pictures;
+  std::optional<SkyLayer> sky;
   std::optional<std::int64_t> clock_start;  // monotonic ns
   std::optional<std::int64_t> last_frame;
   std::optional<std::int64_t> next_frame;
@@ -34,8 +39,8 @@ struct AppState {
   WorkerPool workers{hardware_thread_count()};
   // Working memory of picture preparation, one for each thread that prepares at once,
   // kept across rebuilds so that a new size does not pay for fresh pages again.
-  std::vector<SpriteScratch> sprite_scratches = std::vector<SpriteScratch>(
-      std::min<std::size_t>(workers.thread_count(), MAX_PICTURE_THREADS));
+  std::vector<SpriteScratch> sprite_scratches =
+      std::vector<SpriteScratch>(picture_threads(workers));
 };
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);

@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "app/app_state.h"
+#include "base/instruction_set.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
+#include "raster/sky.h"
 #include "scene/frame_clock.h"
+#include "scene/scene_seed.h"
+#include "sprites/scene_pictures.h"
 
 void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
@@ -32,12 +36,21 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // Minimised: nothing to draw, and the clock is left alone so that the pause shows
   // up as one clamped step on restore.
   if (size.width == 0 || size.height == 0) return;
+  // The program draws with the fastest instruction set the processor has.
+  const InstructionSet instruction_set = fastest_instruction_set();
   if (!state.scene || size != state.client_size) {
     state.client_size = size;
-    // Drop the old scene before building, so two never live at once.
+    // Drop the old scene before building, so two never live at once; a build that fails
+    // leaves none.
     state.scene.reset();
-    state.scene = Scene::build(size.width, size.height,
-                               PictureWorkers{&state.workers, state.sprite_scratches});
+    state.pictures.reset();
+    state.sky.reset();
+    Scene scene = Scene::build(size.width, size.height, wall_clock_bits());
+    state.pictures = prepare_scene_pictures(
+        scene.sprite_size, scene.visitor_size,
+        PictureWorkers{&state.workers, state.sprite_scratches, instruction_set});
+    state.sky = make_sky_layer(size.width, size.height);
+    state.scene = scene;
   }
   if (!shell.resize_surface(size)) return;
 
@@ -50,6 +63,7 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
 
   const FrameBuffer frame{shell.borrow_pixels(), state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
-  render_frame(frame, *state.scene, t, program_banding(state.workers));
+  render_frame(frame, *state.scene, *state.pictures, *state.sky, t,
+               program_banding(state.workers, instruction_set));
   shell.present();
 }

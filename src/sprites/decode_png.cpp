@@ -4,7 +4,9 @@
 #include "sprites/decode_png.h"
 
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -43,11 +45,16 @@ void decoder_free(void* bytes) {
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+EmbeddedPictureError::EmbeddedPictureError(const std::string& reason)
+    : std::runtime_error("embedded sprite failed to decode: " + reason) {}
+
 namespace {
 
+// The decoder says "outofmem" whenever an allocation failed; that is the machine's
+// state, not the picture's, and is reported as any other C++ allocation failure.
 [[noreturn]] void fail_to_decode(const char* reason) {
-  std::fprintf(stderr, "embedded sprite failed to decode: %s\n", reason);
-  std::exit(1);
+  if (reason != nullptr && std::strcmp(reason, "outofmem") == 0) throw std::bad_alloc();
+  throw EmbeddedPictureError(reason != nullptr ? reason : "unknown reason");
 }
 
 struct Decoding {
@@ -82,9 +89,17 @@ DecodedPicture decode_png(std::span<const std::uint8_t> png) {
 
 DecodedPictureView decode_png(std::span<const std::uint8_t> png, DecoderMemory& memory) {
   start_decoding(memory);
-  active_memory = &memory;
-  const Decoding decoding = decode_with_active_memory(png);
-  active_memory = nullptr;
+  // Reset before any failure leaves, so the next decoding on this thread starts clean.
+  struct ActiveMemory {
+    explicit ActiveMemory(DecoderMemory& memory) { active_memory = &memory; }
+    ~ActiveMemory() { active_memory = nullptr; }
+    ActiveMemory(const ActiveMemory&) = delete;
+    ActiveMemory& operator=(const ActiveMemory&) = delete;
+  };
+  const Decoding decoding = [&] {
+    const ActiveMemory active(memory);
+    return decode_with_active_memory(png);
+  }();
   // While the block is still growing the picture may come from the heap; it is
   // released with the next decoding or with the memory.
   if (!block_holds(memory, decoding.rgba)) memory.heap_picture.reset(decoding.rgba);
