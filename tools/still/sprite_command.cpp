@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::uint64_t VISITOR_PICTURE = 8;
+// Numbered after the drifters' table.
+constexpr std::uint64_t VISITOR_PICTURE = DRIFTER_PICTURE_COUNT;
 
 const SpriteAsset& embedded_picture(std::uint64_t index) {
   return index == VISITOR_PICTURE ? visitor_asset : sprite_table[index];
