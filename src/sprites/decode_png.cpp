@@ -57,22 +57,26 @@ namespace {
   throw EmbeddedPictureError(reason != nullptr ? reason : "unknown reason");
 }
 
+// A decoded picture, or a null rgba and the decoder's reason.
 struct Decoding {
   std::uint8_t* rgba = nullptr;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  const char* failure = nullptr;
 };
 
+// Decodes with whatever memory active_memory names; never throws, so that the caller
+// can stop naming its memory before it reports a failure.
 Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
   // The decoder counts its input in int.
-  if (png.size() > static_cast<std::size_t>(INT_MAX)) fail_to_decode("file too large");
+  if (png.size() > static_cast<std::size_t>(INT_MAX)) return {.failure = "file too large"};
   int width = 0;
   int height = 0;
   int channels_in_file = 0;
   constexpr int RGBA_CHANNELS = 4;
   std::uint8_t* rgba = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width,
                                              &height, &channels_in_file, RGBA_CHANNELS);
-  if (rgba == nullptr) fail_to_decode(stbi_failure_reason());
+  if (rgba == nullptr) return {.failure = stbi_failure_reason()};
   return {rgba, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
@@ -80,6 +84,7 @@ Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
 
 DecodedPicture decode_png(std::span<const std::uint8_t> png) {
   const Decoding decoding = decode_with_active_memory(png);
+  if (decoding.rgba == nullptr) fail_to_decode(decoding.failure);
   DecodedPicture picture;
   picture.rgba.reset(decoding.rgba);
   picture.width = decoding.width;
@@ -89,17 +94,10 @@ DecodedPicture decode_png(std::span<const std::uint8_t> png) {
 
 DecodedPictureView decode_png(std::span<const std::uint8_t> png, DecoderMemory& memory) {
   start_decoding(memory);
-  // Reset before any failure leaves, so the next decoding on this thread starts clean.
-  struct ActiveMemory {
-    explicit ActiveMemory(DecoderMemory& memory) { active_memory = &memory; }
-    ~ActiveMemory() { active_memory = nullptr; }
-    ActiveMemory(const ActiveMemory&) = delete;
-    ActiveMemory& operator=(const ActiveMemory&) = delete;
-  };
-  const Decoding decoding = [&] {
-    const ActiveMemory active(memory);
-    return decode_with_active_memory(png);
-  }();
+  active_memory = &memory;
+  const Decoding decoding = decode_with_active_memory(png);
+  active_memory = nullptr;
+  if (decoding.rgba == nullptr) fail_to_decode(decoding.failure);
   // While the block is still growing the picture may come from the heap; it is
   // released with the next decoding or with the memory.
   if (!block_holds(memory, decoding.rgba)) memory.heap_picture.reset(decoding.rgba);
