@@ -12,21 +12,20 @@
 
 namespace {
 
-void render_frames(benchmark::State& state, InstructionSet path, const FrameBanding& banding) {
-  select_instruction_set(path);
+// Draws on the banding's instruction set.
+void render_frames(benchmark::State& state, const FrameBanding& banding) {
   WarmScene warm(static_cast<std::uint32_t>(state.range(0)),
-                 static_cast<std::uint32_t>(state.range(1)));
+                 static_cast<std::uint32_t>(state.range(1)), banding.instruction_set);
   for (auto _ : state) {
     const float t = warm.advance();
-    render_frame(warm.frame, warm.scene, t, banding);
+    render_frame(warm.frame(), warm.scene, warm.pictures, warm.sky, t, banding);
     benchmark::DoNotOptimize(warm.pixels.data());
     benchmark::ClobberMemory();
   }
-  select_instruction_set(fastest_instruction_set());
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  render_frames(state, fastest_instruction_set(), program_banding(bench_pool()));
+  render_frames(state, program_banding(bench_pool(), fastest_instruction_set()));
 }
 BENCHMARK(BM_RenderFrame)
     ->Args({1920, 1080})
@@ -35,7 +34,7 @@ BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameOneThread(benchmark::State& state) {
-  render_frames(state, fastest_instruction_set(), FrameBanding{});
+  render_frames(state, {.instruction_set = fastest_instruction_set()});
 }
 // The smaller sizes are for setting beside BM_RenderFrameInBands.
 BENCHMARK(BM_RenderFrameOneThread)
@@ -51,21 +50,21 @@ void BM_RenderFrameAvx2(benchmark::State& state) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
-  render_frames(state, InstructionSet::Avx2, program_banding(bench_pool()));
+  render_frames(state, program_banding(bench_pool(), InstructionSet::Avx2));
 }
 BENCHMARK(BM_RenderFrameAvx2)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameScalar(benchmark::State& state) {
-  render_frames(state, InstructionSet::Scalar, FrameBanding{});
+  render_frames(state, {.instruction_set = InstructionSet::Scalar});
 }
 BENCHMARK(BM_RenderFrameScalar)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // Bands at every size: set beside BM_RenderFrameOneThread of the same size, where the
 // bands' time falls below the one thread's is where they start to pay.
 void BM_RenderFrameInBands(benchmark::State& state) {
-  FrameBanding banding = program_banding(bench_pool());
+  FrameBanding banding = program_banding(bench_pool(), fastest_instruction_set());
   banding.min_banded_pixels = 0;
-  render_frames(state, fastest_instruction_set(), banding);
+  render_frames(state, banding);
 }
 BENCHMARK(BM_RenderFrameInBands)
     ->Args({640, 360})

@@ -25,44 +25,48 @@ constexpr std::array<const char*, LayerCount> LAYER_NAMES = {
 using Clock = std::chrono::steady_clock;
 
 // Draws one frame as render_frame does, adding each layer's time to its slot.
-void draw_timed(WarmScene& warm, float t, std::array<double, LayerCount>& seconds) {
+void draw_timed(WarmScene& warm, float t, InstructionSet set,
+                std::array<double, LayerCount>& seconds) {
   const auto lap = [&seconds](Layer layer, Clock::time_point& since) {
     const Clock::time_point now = Clock::now();
     seconds[layer] += std::chrono::duration<double>(now - since).count();
     since = now;
   };
-  Scene& scene = warm.scene;
-  const FrameBuffer frame = warm.frame;
+  const Scene& scene = warm.scene;
+  const ScenePictures& pictures = warm.pictures;
+  const FrameBuffer frame = warm.frame();
   Clock::time_point since = Clock::now();
-  refresh_sky(scene, t);
-  upscale_sky(scene, frame);
+  refresh_sky(warm.sky, scene, t, set);
+  upscale_sky(warm.sky, frame);
   lap(Sky, since);
-  draw_glows(frame, scene, t);
+  draw_glows(frame, scene, t, set);
   lap(Glows, since);
   draw_stars(frame, scene, t);
   lap(Stars, since);
   for (const Drifter& drifter : scene.drifters) {
-    const SpriteImage& image = scene.images[drifter.kind];
+    const SpriteImage& image = pictures.images[drifter.kind];
     const float k = (drifter.size * drifter.pulse) / image.content_width;
     draw_sprite_pass(frame, image, 8.0f * scene.scale + drifter.x, scene.scale * 12.0f + drifter.y,
-                     k, drifter.angle, SpritePass::Shadow);
+                     k, drifter.angle, SpritePass::Shadow, set);
     lap(Shadows, since);
-    draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite);
+    draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite, set);
     lap(Sprites, since);
   }
-  if (scene.visitor) draw_sprite(frame, scene.visitor_image, *scene.visitor, scene.scale);
+  if (scene.visitor) {
+    draw_sprite(frame, pictures.visitor_image, *scene.visitor, scene.scale, set);
+  }
   draw_sparkles(frame, scene, t);
   lap(VisitorAndSparkles, since);
 }
 
 void BM_RenderLayer(benchmark::State& state) {
-  select_instruction_set(fastest_instruction_set());
+  const InstructionSet set = fastest_instruction_set();
   const auto layer = static_cast<std::size_t>(state.range(0));
   WarmScene warm(static_cast<std::uint32_t>(state.range(1)),
-                 static_cast<std::uint32_t>(state.range(2)));
+                 static_cast<std::uint32_t>(state.range(2)), set);
   for (auto _ : state) {
     std::array<double, LayerCount> seconds{};
-    draw_timed(warm, warm.advance(), seconds);
+    draw_timed(warm, warm.advance(), set, seconds);
     benchmark::DoNotOptimize(warm.pixels.data());
     benchmark::ClobberMemory();
     state.SetIterationTime(seconds[layer]);

@@ -16,7 +16,7 @@ using Angles = std::array<float, 1024>;
 Angles spread_angles() {
   Angles angles{};
   XorShift32 random = XorShift32::from_raw_seed(2024);
-  for (float& angle : angles) angle = random.next_range(4000.0f, -200.0f);
+  for (float& angle : angles) angle = random.next_in_span(-200.0f, 4000.0f);
   return angles;
 }
 

@@ -3,13 +3,13 @@
 // every hardware thread as the running program prepares them, and on one thread.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "base/instruction_set.h"
 #include "bench_pool.h"
+#include "scene/scene.h"
 #include "sprites/decode_png.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/scene_pictures.h"
@@ -29,28 +29,19 @@ void BM_DecodePictures(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePictures)->Unit(benchmark::kMillisecond);
 
-// The sizes a scene asks for: 220 reference pixels scaled by height / 1080, at least
-// 96, and the visitor at 0.45 of that, at least 48.
+// The sizes a scene of the window's height asks for.
 void prepare_pictures(benchmark::State& state, WorkerPool* pool) {
-  const auto window_height = static_cast<float>(state.range(0));
-  const auto sprite_size =
-      static_cast<std::uint32_t>(std::max(std::round(220.0f * (window_height / 1080.0f)), 96.0f));
-  const auto visitor_size = static_cast<std::uint32_t>(
-      std::max(std::round(static_cast<float>(sprite_size) * 0.45f), 48.0f));
+  const Scene scene = Scene::build(1, static_cast<std::uint32_t>(state.range(0)), 0);
   // As in the program: the scratches live from one build to the next, and the pictures
   // of the scene being replaced are still held while the new ones are prepared.
-  std::vector<SpriteScratch> scratches(
-      pool != nullptr ? std::min<std::size_t>(pool->thread_count(), MAX_PICTURE_THREADS) : 1);
-  std::array<SpriteImage, 8> shown;
-  SpriteImage shown_visitor;
+  std::vector<SpriteScratch> scratches(pool != nullptr ? picture_threads(*pool) : 1);
+  ScenePictures shown;
   for (auto _ : state) {
-    std::array<SpriteImage, 8> images;
-    SpriteImage visitor;
-    prepare_scene_pictures(sprite_size, visitor_size, PictureWorkers{pool, scratches}, images,
-                           visitor);
-    benchmark::DoNotOptimize(images.data());
-    shown = std::move(images);
-    shown_visitor = std::move(visitor);
+    ScenePictures pictures =
+        prepare_scene_pictures(scene.sprite_size, scene.visitor_size,
+                               PictureWorkers{pool, scratches, fastest_instruction_set()});
+    benchmark::DoNotOptimize(pictures.images.data());
+    shown = std::move(pictures);
   }
 }
 

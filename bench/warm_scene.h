@@ -7,30 +7,42 @@
 #include <vector>
 
 #include "app/ideal_run.h"
+#include "base/instruction_set.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
+#include "sprites/scene_pictures.h"
 
 struct WarmScene {
   Scene scene;
-  std::vector<std::uint32_t> pixels;
-  FrameBuffer frame;
+  ScenePictures pictures;
+  SkyLayer sky;
+  std::vector<std::uint32_t> pixels;  // the frame the benchmarks draw into
   std::uint64_t next_frame = 0;
 
-  WarmScene(std::uint32_t width, std::uint32_t height)
-      : scene(Scene::build_with_clock_bits(width, height, 0)),
-        pixels(static_cast<std::size_t>(width) * height),
-        frame{pixels, width, height} {
+  // The pictures are prepared and the warm-up frames drawn on the given instruction set.
+  WarmScene(std::uint32_t width, std::uint32_t height, InstructionSet set)
+      : scene(Scene::build(width, height, 0)),
+        pictures(prepare_scene_pictures(scene.sprite_size, scene.visitor_size,
+                                        {.instruction_set = set})),
+        sky(make_sky_layer(width, height)),
+        pixels(static_cast<std::size_t>(width) * height) {
     constexpr std::uint64_t WARM_UP_FRAMES = 3400;
     // Only the last few frames need drawing to bring the sky's stamp and cells to where
     // a real run would have them.
-    run_ideal_frames(scene, frame, {0, WARM_UP_FRAMES, WARM_UP_FRAMES - 15});
+    run_ideal_frames(scene, pictures, sky, frame(), {0, WARM_UP_FRAMES, WARM_UP_FRAMES - 15},
+                     {.instruction_set = set});
     next_frame = WARM_UP_FRAMES;
   }
 
+  // A view of this scene's own pixels, so that a copy draws into its own.
+  FrameBuffer frame() { return {pixels, scene.width, scene.height}; }
+
   // Moves the scene on by one frame and gives that frame's time.
   float advance() {
-    const float t = run_ideal_frames(scene, frame, {next_frame, next_frame + 1, next_frame + 1});
+    const float t = run_ideal_frames(scene, pictures, sky, frame(),
+                                     {next_frame, next_frame + 1, next_frame + 1});
     ++next_frame;
     return t;
   }

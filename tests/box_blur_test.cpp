@@ -49,11 +49,11 @@ TEST(BoxPass, ClipsTheWindowAtTheEdgeInsteadOfCountingZeros) {
   line[0] = 255;
   std::vector<std::uint8_t> out(8, 99);
 
-  box_pass_horizontal(line, out, 8, 1, 2);
+  box_pass_horizontal(line, out, 8, 1, 2, fastest_instruction_set());
   EXPECT_EQ(out, expected);
 
   std::fill(out.begin(), out.end(), 99);
-  box_pass_vertical(line, out, 1, 8, 2);
+  box_pass_vertical(line, out, 1, 8, 2, fastest_instruction_set());
   EXPECT_EQ(out, expected);
 }
 
@@ -62,7 +62,7 @@ TEST(BoxBlur, KeepsAFullMaskFullUpToItsEdges) {
        {std::array<std::size_t, 3>{20, 20, 2}, {304, 526, 14}, {7, 300, 12}, {1, 1, 2}}) {
     std::vector<std::uint8_t> mask(width * height, 255);
     std::vector<std::uint8_t> scratch;
-    box_blur(mask, width, height, radius, scratch);
+    box_blur(mask, width, height, radius, scratch, fastest_instruction_set());
     EXPECT_TRUE(std::all_of(mask.begin(), mask.end(), [](std::uint8_t v) { return v == 255; }))
         << width << "x" << height << " r " << radius;
   }
@@ -86,7 +86,7 @@ TEST(BoxBlur, MatchesWindowsSummedAfresh) {
       value = static_cast<std::uint8_t>(draw % 3 == 0 ? 255 : draw % 7 == 0 ? draw >> 24 : 0);
     }
     const auto expected = reference_blur(mask, c.width, c.height, c.radius);
-    box_blur(mask, c.width, c.height, c.radius, scratch);
+    box_blur(mask, c.width, c.height, c.radius, scratch, fastest_instruction_set());
     EXPECT_EQ(mask, expected) << c.width << "x" << c.height << " r " << c.radius;
   }
 }
@@ -99,9 +99,9 @@ TEST(BoxPass, DividesExactlyOverLongWindows) {
   for (auto& value : row) value = static_cast<std::uint8_t>(255 - generator() % 4);
   std::vector<std::uint8_t> out(width);
   for (const std::size_t radius : {1000u, 4000u}) {
-    box_pass_horizontal(row, out, width, 1, radius);
+    box_pass_horizontal(row, out, width, 1, radius, fastest_instruction_set());
     EXPECT_EQ(out, reference_pass(row, width, 1, radius, true)) << radius;
-    box_pass_vertical(row, out, 1, width, radius);
+    box_pass_vertical(row, out, 1, width, radius, fastest_instruction_set());
     EXPECT_EQ(out, reference_pass(row, 1, width, radius, false)) << radius;
   }
 }

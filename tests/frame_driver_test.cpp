@@ -11,6 +11,7 @@
 #include "fake_shell.h"
 #include "raster/render_frame.h"
 #include "scene/frame_clock.h"
+#include "scene/scene_seed.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ struct Running {
   // A scene already built for the current size, so that a test can predict the frame.
   void give_scene() {
     state.client_size = shell.size;
-    state.scene = Scene::build(shell.size.width, shell.size.height);
+    state.scene = Scene::build(shell.size.width, shell.size.height, wall_clock_bits());
+    state.pictures =
+        prepare_scene_pictures(state.scene->sprite_size, state.scene->visitor_size, {});
+    state.sky = make_sky_layer(shell.size.width, shell.size.height);
   }
 };
 
@@ -33,13 +37,15 @@ struct Running {
 // was before gives when advanced by (t, dt) and rendered at t.
 void expect_next_frame_uses(Running& run, float t, float dt) {
   Scene expected = *run.state.scene;
+  SkyLayer expected_sky = *run.state.sky;
   const int presents_before = run.shell.presents;
   ASSERT_TRUE(run.idle_turn());
   ASSERT_EQ(run.shell.presents, presents_before + 1);
 
   std::vector<std::uint32_t> expected_pixels(run.shell.pixels.size());
   expected.advance(t, dt);
-  render_frame(FrameBuffer{expected_pixels, expected.width, expected.height}, expected, t);
+  render_frame(FrameBuffer{expected_pixels, expected.width, expected.height}, expected,
+               *run.state.pictures, expected_sky, t);
   EXPECT_EQ(run.shell.pixels, expected_pixels);
   for (std::size_t i = 0; i < expected.drifters.size(); ++i) {
     const Drifter& drawn = run.state.scene->drifters[i];

@@ -13,7 +13,9 @@
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
 #include "raster/render_frame.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
+#include "sprites/scene_pictures.h"
 
 namespace {
 
@@ -52,13 +54,15 @@ namespace {
 // advanced and drawn.
 std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width,
                                         std::uint32_t height, std::uint64_t frames,
-                                        const FrameBanding& banding = {}) {
-  select_instruction_set(path);
-  Scene scene = Scene::build_with_clock_bits(width, height, 6);
+                                        WorkerPool* pool = nullptr) {
+  Scene scene = Scene::build(width, height, 6);
+  const ScenePictures pictures =
+      prepare_scene_pictures(scene.sprite_size, scene.visitor_size, {.instruction_set = path});
+  SkyLayer sky = make_sky_layer(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
   const std::uint64_t before = allocations.load();
-  run_ideal_frames(scene, frame, {0, frames, 0}, banding);
+  run_ideal_frames(scene, pictures, sky, frame, {0, frames, 0}, {pool, 13, 0, path});
   return allocations.load() - before;
 }
 
@@ -68,17 +72,14 @@ TEST(RenderAllocation, FramesAllocateNothingOnEveryPath) {
     EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000), 0u);
     EXPECT_EQ(allocations_while_drawing(path, 640, 360, 30), 0u);
   }
-  select_instruction_set(fastest_instruction_set());
 }
 
 TEST(RenderAllocation, FramesInBandsAllocateNothing) {
   WorkerPool pool(3);
-  const FrameBanding banding{&pool, 13, 0};
   for (const InstructionSet path : {InstructionSet::Scalar, fastest_instruction_set()}) {
-    EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000, banding), 0u);
-    EXPECT_EQ(allocations_while_drawing(path, 641, 361, 30, banding), 0u);
+    EXPECT_EQ(allocations_while_drawing(path, 160, 90, 2000, &pool), 0u);
+    EXPECT_EQ(allocations_while_drawing(path, 641, 361, 30, &pool), 0u);
   }
-  select_instruction_set(fastest_instruction_set());
 }
 
 TEST(RenderAllocation, TheCounterSeesAllocations) {

@@ -5,7 +5,6 @@
 // Every pixel must come out the same, and every pixel must be written.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,11 +19,6 @@
 
 namespace {
 
-// Restores the fastest path when a test ends, whatever it selected.
-struct PathGuard {
-  ~PathGuard() { select_instruction_set(fastest_instruction_set()); }
-};
-
 std::vector<InstructionSet> runnable_paths() {
   return runnable_instruction_sets(
       {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512});
@@ -37,24 +31,18 @@ struct RunCase {
 };
 
 // The scene stepped and drawn as the case says into a frame that starts out filled with
-// `fill`; the pixels of the last frame drawn. The run steps a copy of the scene, which
-// borrows the built scene's pictures rather than copying them (they are never changed).
-std::vector<std::uint32_t> drawn_run(Scene& built, const RunCase& c, const FrameBanding& banding,
-                                     std::uint32_t fill) {
-  std::array<SpriteImage, 8> images = std::move(built.images);
-  SpriteImage visitor_image = std::move(built.visitor_image);
-  Scene scene = built;
-  scene.images = std::move(images);
-  scene.visitor_image = std::move(visitor_image);
+// `fill`; the pixels of the last frame drawn. The run steps a copy of the scene and a sky
+// layer of its own, and shares the pictures, which drawing only reads.
+std::vector<std::uint32_t> drawn_run(const BuiltScene& built, const RunCase& c,
+                                     const FrameBanding& banding, std::uint32_t fill) {
+  Scene scene = built.scene;
+  SkyLayer sky = make_sky_layer(c.width, c.height);
   TestFrame frame(c.width, c.height, fill);
-  run_ideal_frames(scene, frame.view(), {0, c.frames, c.drawn_from}, banding);
-  built.images = std::move(scene.images);
-  built.visitor_image = std::move(scene.visitor_image);
+  run_ideal_frames(scene, built.pictures, sky, frame.view(), {0, c.frames, c.drawn_from}, banding);
   return frame.pixels;
 }
 
 TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
-  const PathGuard guard;
   struct BandedCase {
     RunCase run;
     bool program_banding;  // the program's bands and threshold, else bands at any size
@@ -73,22 +61,20 @@ TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
     pools.push_back(std::make_unique<WorkerPool>(threads));
   }
   // The pictures come out the same on every path, so one build serves them all.
-  std::vector<Scene> built_scenes;
+  std::vector<BuiltScene> built_scenes;
   for (const BandedCase& c : cases) {
-    built_scenes.push_back(
-        Scene::build_with_clock_bits(c.run.width, c.run.height, c.run.clock_bits));
+    built_scenes.push_back(built_scene(c.run.width, c.run.height, c.run.clock_bits));
   }
   for (const InstructionSet path : runnable_paths()) {
-    select_instruction_set(path);
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const RunCase& c = cases[i].run;
-      Scene& built = built_scenes[i];
-      const std::vector<std::uint32_t> whole = drawn_run(built, c, {}, 0u);
+      const BuiltScene& built = built_scenes[i];
+      const std::vector<std::uint32_t> whole = drawn_run(built, c, {.instruction_set = path}, 0u);
       for (const std::unique_ptr<WorkerPool>& pool : pools) {
         // An odd height that starts bands inside the sky's 4 x 4 cells, and the program's.
-        std::vector<FrameBanding> bandings = {FrameBanding{pool.get(), 13, 0},
-                                              FrameBanding{pool.get(), BAND_ROWS, 0}};
-        if (cases[i].program_banding) bandings = {program_banding(*pool)};
+        std::vector<FrameBanding> bandings = {FrameBanding{pool.get(), 13, 0, path},
+                                              FrameBanding{pool.get(), BAND_ROWS, 0, path}};
+        if (cases[i].program_banding) bandings = {program_banding(*pool, path)};
         for (const FrameBanding& banding : bandings) {
           // A frame full of set bits shows any pixel that no band writes.
           EXPECT_EQ(whole, drawn_run(built, c, banding, 0xFFFFFFFFu))

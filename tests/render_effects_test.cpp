@@ -31,7 +31,7 @@ TEST(DrawGlows, FallsOffToTheEllipseEdgeWhichStaysUntouched) {
   // At t = 12.25 glow 0 is centred at (100.5, 100.5): 220.5 along its cycle, minus 120.
   Scene scene = empty_scene(200, 1005, 1.0f);
   TestFrame frame(200, 1005, MARKED_GREY);
-  draw_glows(frame.view(), scene, 12.25f);
+  draw_glows(frame.view(), scene, 12.25f, fastest_instruction_set());
   struct PixelCase {
     std::uint64_t x, y;
     std::uint32_t expected;
@@ -53,7 +53,7 @@ TEST(DrawGlows, FallsOffToTheEllipseEdgeWhichStaysUntouched) {
 TEST(DrawGlows, StartsWithGlowZeroOffScreenAndGlowOneAtItsBand) {
   Scene scene = empty_scene(1920, 1080, 1.0f);
   TestFrame frame(1920, 1080, MARKED_BLACK);
-  draw_glows(frame.view(), scene, 0.0f);
+  draw_glows(frame.view(), scene, 0.0f, fastest_instruction_set());
   // Glow 0 is centred at x = -120 and leaves band 0 (rows 86 to 130) alone; glow 1 sits
   // at (120, 280.8).
   const auto untouched_rows_end = frame.pixels.begin() + 258 * 1920;
@@ -119,12 +119,12 @@ TEST(DrawStars, AgreesWithThePointTestAtEverySample) {
   Scene scene = empty_scene(WIDTH, HEIGHT, 1.0f);
   XorShift32 rng{0x57A25u};
   for (Star& star : scene.stars) {
-    star.x = rng.next_range(110.0f, -7.0f);
-    star.y = rng.next_range(78.0f, -7.0f);
-    star.size = rng.next_range(28.0f, 2.0f);
-    star.twinkle_rate = rng.next_range(2.0f, 0.5f);
-    star.spin_rate = rng.next_range(1.0f, -0.5f);
-    star.phase = rng.next_range(6.0f, 0.0f);
+    star.x = rng.next_in_span(-7.0f, 110.0f);
+    star.y = rng.next_in_span(-7.0f, 78.0f);
+    star.size = rng.next_in_span(2.0f, 28.0f);
+    star.twinkle_rate = rng.next_in_span(0.5f, 2.0f);
+    star.spin_rate = rng.next_in_span(-0.5f, 1.0f);
+    star.phase = rng.next_in_span(0.0f, 6.0f);
     star.colour = StarColours[rng.next_u32() % StarColours.size()];
   }
   for (const float t : {0.0f, 1.3f, 7.9f, 42.25f}) {

@@ -20,20 +20,26 @@ SpriteImage opaque_square(std::uint8_t grey) {
 }
 
 TEST(RenderFrame, DrawsEveryPixelOfAOneByOneFrame) {
-  Scene scene = empty_scene(1, 1, 1.0f / 1080.0f);
+  const Scene scene = empty_scene(1, 1, 1.0f / 1080.0f);
+  SkyLayer sky = make_sky_layer(1, 1);
   TestFrame frame(1, 1, 0xFFFFFFFFu);
-  render_frame(frame.view(), scene, 0.0f);
+  render_frame(frame.view(), scene, ScenePictures{}, sky, 0.0f);
   // The single sky cell, evaluated at (2, 2); no glow reaches the pixel's centre.
   EXPECT_EQ(frame.at(0, 0), 0x006D9CC4u);
-  EXPECT_EQ(scene.sky_refreshed_at, 0.0f);
+  EXPECT_EQ(sky.refreshed_at, 0.0f);
 }
 
 // A star under drifter 5, the visitor overlapping it, a sparkle on top: each later
 // layer replaces or blends over the earlier ones.
+ScenePictures layered_pictures() {
+  ScenePictures pictures;
+  pictures.images[3] = opaque_square(0);
+  pictures.visitor_image = opaque_square(90);
+  return pictures;
+}
+
 Scene layered_scene() {
   Scene scene = empty_scene(32, 32, 32.0f / 1080.0f);
-  scene.images[3] = opaque_square(0);
-  scene.visitor_image = opaque_square(90);
   Drifter& drifter = scene.drifters[5];
   drifter.kind = 3;
   drifter.x = 16.0f;  // fully covers pixels 14 to 16 in both directions
@@ -50,8 +56,10 @@ Scene layered_scene() {
 
 TEST(RenderFrame, DrawsStarsThenDriftersThenTheVisitorThenSparkles) {
   Scene scene = layered_scene();
+  const ScenePictures pictures = layered_pictures();
+  SkyLayer sky = make_sky_layer(32, 32);
   TestFrame frame(32, 32, 0u);
-  render_frame(frame.view(), scene, 0.0f);
+  render_frame(frame.view(), scene, pictures, sky, 0.0f);
   EXPECT_EQ(frame.at(14, 14), 0x00000000u);  // drifter over the star
   EXPECT_EQ(frame.at(14, 15), 0x00E5E5E5u);  // sparkle at 90 % white over the drifter
   EXPECT_EQ(frame.at(16, 15), 0x005A5A5Au);  // visitor over the drifter
@@ -59,7 +67,7 @@ TEST(RenderFrame, DrawsStarsThenDriftersThenTheVisitorThenSparkles) {
   // Without the drifter and the visitor the star shows there, 70 % toward yellow.
   scene.drifters[5].size = 0.0f;
   scene.visitor.reset();
-  render_frame(frame.view(), scene, 0.0f);
+  render_frame(frame.view(), scene, pictures, sky, 0.0f);
   EXPECT_LT(frame.at(14, 14) & 0xFFu, 0x80u);
   EXPECT_GT(frame.at(14, 14) >> 16, 0xF0u);
 }

@@ -22,11 +22,6 @@
 
 namespace {
 
-// Restores the fastest path when a test ends, whatever it selected.
-struct PathGuard {
-  ~PathGuard() { select_instruction_set(fastest_instruction_set()); }
-};
-
 // The vector paths this processor can run, each to be compared with the scalar rule.
 std::vector<InstructionSet> vector_paths() {
   return runnable_instruction_sets({InstructionSet::Avx2, InstructionSet::Avx512});
@@ -35,13 +30,11 @@ std::vector<InstructionSet> vector_paths() {
 std::vector<std::uint32_t> rendered_frames(InstructionSet path, std::uint32_t width,
                                            std::uint32_t height, std::uint32_t clock_bits,
                                            std::uint64_t frames) {
-  select_instruction_set(path);
-  return rendered_run(width, height, clock_bits, frames);
+  return rendered_run(width, height, clock_bits, frames, {.instruction_set = path});
 }
 
 TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
-  const PathGuard guard;
   struct Case {
     std::uint32_t width, height, clock_bits;
     std::uint64_t frames;
@@ -120,16 +113,14 @@ std::vector<std::uint32_t> drawn_pass(InstructionSet path, const SpriteImage& im
                                       const std::vector<std::uint32_t>& background,
                                       std::uint64_t width, std::uint64_t height, const PassCase& c,
                                       SpritePass pass) {
-  select_instruction_set(path);
   TestFrame frame(width, height, 0);
   frame.pixels = background;
-  draw_sprite_pass(frame.view(), image, c.cx, c.cy, c.k, c.angle, pass);
+  draw_sprite_pass(frame.view(), image, c.cx, c.cy, c.k, c.angle, pass, path);
   return frame.pixels;
 }
 
 TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
-  const PathGuard guard;
   XorShift32 rng{0x9E3779B9u};
   struct Size {
     std::uint64_t frame_width, frame_height, image_width, image_height, margin;
@@ -172,7 +163,6 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
 // vector shortcut that adds a half before truncating gets wrong.
 TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
-  const PathGuard guard;
   SpriteImage image;
   image.width = 1;
   image.height = 4;
@@ -195,16 +185,14 @@ TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
 
 std::vector<std::uint32_t> drawn_glows(InstructionSet path, const Scene& scene,
                                        const std::vector<std::uint32_t>& background, float t) {
-  select_instruction_set(path);
   TestFrame frame(scene.width, scene.height, 0);
   frame.pixels = background;
-  draw_glows(frame.view(), scene, t);
+  draw_glows(frame.view(), scene, t, path);
   return frame.pixels;
 }
 
 TEST(RenderPaths, GlowsAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
-  const PathGuard guard;
   XorShift32 rng{0x5EEDu};
   struct Size {
     std::uint64_t width, height;
@@ -291,7 +279,6 @@ std::vector<std::uint32_t> drawn_by_rule(const SpriteImage& image,
 // Drawing visits only the rows and the stretches of rows that can change; whatever it
 // passes by, the rule would have left alone, on every path.
 TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
-  const PathGuard guard;
   XorShift32 rng{0xB0B0CAFEu};
   std::vector<InstructionSet> paths = vector_paths();
   paths.push_back(InstructionSet::Scalar);
@@ -321,7 +308,6 @@ TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
 }
 
 TEST(SpriteOccupancy, PassingByTheEmptyMarginsChangesNoPixel) {
-  const PathGuard guard;
   XorShift32 rng{0xC0FFEEu};
   const SpriteImage whole = random_image(rng, 31, 26, 6);
   SpriteImage trimmed = whole;

@@ -57,9 +57,7 @@ TEST(RenderRegression, FramesKeepTheirRecordedHashes) {
 
 // The scalar loops are the rule the faster ones are held to; they must keep the hashes too.
 TEST(RenderRegression, FramesKeepTheirRecordedHashesOnTheScalarPath) {
-  select_instruction_set(InstructionSet::Scalar);
-  expect_recorded_hashes();
-  select_instruction_set(fastest_instruction_set());
+  expect_recorded_hashes({.instruction_set = InstructionSet::Scalar});
 }
 
 // Frames cut into bands of an odd height, shared among three threads, are the same frames.

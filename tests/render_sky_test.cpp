@@ -10,6 +10,8 @@
 
 namespace {
 
+const InstructionSet FASTEST = fastest_instruction_set();
+
 struct StopCase {
   float s;
   Colour expected;
@@ -36,29 +38,31 @@ TEST(SkyColour, InterpolatesBetweenStops) {
 }
 
 TEST(RefreshSky, RefreshesOnTheFirstFrameAndThenEveryFifthOfASecond) {
-  Scene scene = empty_scene(8, 8, 8.0f / 1080.0f);
-  refresh_sky(scene, 1.0f);
-  EXPECT_EQ(scene.sky_refreshed_at, 1.0f);
-  EXPECT_NE(scene.sky[0], 0u);
+  const Scene scene = empty_scene(8, 8, 8.0f / 1080.0f);
+  SkyLayer sky = make_sky_layer(8, 8);
+  refresh_sky(sky, scene, 1.0f, FASTEST);
+  EXPECT_EQ(sky.refreshed_at, 1.0f);
+  EXPECT_NE(sky.cells[0], 0u);
 
   constexpr std::uint32_t marker = 0xFF123456u;
-  std::fill(scene.sky.begin(), scene.sky.end(), marker);
+  std::fill(sky.cells.begin(), sky.cells.end(), marker);
   for (const float t : {1.19f, 1.0f, 0.5f, std::nanf("")}) {
-    refresh_sky(scene, t);
-    EXPECT_EQ(scene.sky_refreshed_at, 1.0f) << t;
-    EXPECT_EQ(scene.sky[0], marker) << t;
+    refresh_sky(sky, scene, t, FASTEST);
+    EXPECT_EQ(sky.refreshed_at, 1.0f) << t;
+    EXPECT_EQ(sky.cells[0], marker) << t;
   }
   // 1.2f - 1.0f rounds to just above 0.2f.
-  refresh_sky(scene, 1.2f);
-  EXPECT_EQ(scene.sky_refreshed_at, 1.2f);
-  EXPECT_NE(scene.sky[0], marker);
+  refresh_sky(sky, scene, 1.2f, FASTEST);
+  EXPECT_EQ(sky.refreshed_at, 1.2f);
+  EXPECT_NE(sky.cells[0], marker);
 }
 
 TEST(RefreshSky, RefreshesAtAnyTimeWhileTheStampIsTheLowestFiniteValue) {
   for (const float t : {0.0f, 1e-30f, 3600.0f}) {
-    Scene scene = empty_scene(8, 8, 8.0f / 1080.0f);
-    refresh_sky(scene, t);
-    EXPECT_EQ(scene.sky_refreshed_at, t);
+    const Scene scene = empty_scene(8, 8, 8.0f / 1080.0f);
+    SkyLayer sky = make_sky_layer(8, 8);
+    refresh_sky(sky, scene, t, FASTEST);
+    EXPECT_EQ(sky.refreshed_at, t);
   }
 }
 
@@ -78,25 +82,27 @@ TEST(RefreshSky, ComputesCellsAtTheirBlockCentres) {
       {3, 7, {0xF6B3E1u}},
   };
   for (const CellCase& c : cases) {
-    Scene scene = empty_scene(c.width, c.height, static_cast<float>(c.height) / 1080.0f);
-    refresh_sky(scene, 0.0f);
-    EXPECT_EQ(scene.sky, c.expected) << c.width << "x" << c.height;
+    const Scene scene = empty_scene(c.width, c.height, static_cast<float>(c.height) / 1080.0f);
+    SkyLayer sky = make_sky_layer(c.width, c.height);
+    refresh_sky(sky, scene, 0.0f, FASTEST);
+    EXPECT_EQ(sky.cells, c.expected) << c.width << "x" << c.height;
   }
-  Scene scene = empty_scene(40, 24, 24.0f / 1080.0f);
-  refresh_sky(scene, 0.0f);
-  ASSERT_EQ(scene.sky.size(), 60u);
-  EXPECT_EQ(scene.sky[0], 0xBC93C4u);   // corner: darkened
-  EXPECT_EQ(scene.sky[24], 0xFEB3D9u);  // next to the gradient's centre
-  EXPECT_EQ(scene.sky[59], 0xAD9FC8u);  // opposite corner
+  const Scene scene = empty_scene(40, 24, 24.0f / 1080.0f);
+  SkyLayer sky = make_sky_layer(40, 24);
+  refresh_sky(sky, scene, 0.0f, FASTEST);
+  ASSERT_EQ(sky.cells.size(), 60u);
+  EXPECT_EQ(sky.cells[0], 0xBC93C4u);   // corner: darkened
+  EXPECT_EQ(sky.cells[24], 0xFEB3D9u);  // next to the gradient's centre
+  EXPECT_EQ(sky.cells[59], 0xAD9FC8u);  // opposite corner
 }
 
 TEST(UpscaleSky, FillsFourByFourBlocksAndRepeatsTheLastCell) {
-  Scene scene = empty_scene(10, 9, 9.0f / 1080.0f);
-  ASSERT_EQ(scene.sky_width, 2u);
-  ASSERT_EQ(scene.sky_height, 2u);
-  scene.sky = {0x000001u, 0x000002u, 0x000003u, 0x000004u};
+  SkyLayer sky = make_sky_layer(10, 9);
+  ASSERT_EQ(sky.width, 2u);
+  ASSERT_EQ(sky.height, 2u);
+  sky.cells = {0x000001u, 0x000002u, 0x000003u, 0x000004u};
   TestFrame frame(10, 9, 0xFFFFFFFFu);
-  upscale_sky(scene, frame.view());
+  upscale_sky(sky, frame.view());
   for (std::uint64_t y = 0; y < 9; ++y) {
     for (std::uint64_t x = 0; x < 10; ++x) {
       const std::uint32_t expected = (y < 4 ? 1u : 3u) + (x < 4 ? 0u : 1u);
@@ -106,11 +112,11 @@ TEST(UpscaleSky, FillsFourByFourBlocksAndRepeatsTheLastCell) {
 }
 
 TEST(UpscaleSky, RepeatsTheLastColumnsOfAWidthThatIsNotAMultipleOfFour) {
-  Scene scene = empty_scene(1366, 5, 5.0f / 1080.0f);
-  ASSERT_EQ(scene.sky_width, 341u);
-  std::iota(scene.sky.begin(), scene.sky.end(), 0u);
+  SkyLayer sky = make_sky_layer(1366, 5);
+  ASSERT_EQ(sky.width, 341u);
+  std::iota(sky.cells.begin(), sky.cells.end(), 0u);
   TestFrame frame(1366, 5, 0xFFFFFFFFu);
-  upscale_sky(scene, frame.view());
+  upscale_sky(sky, frame.view());
   for (std::uint64_t y = 0; y < 5; ++y) {
     EXPECT_EQ(frame.at(0, y), 0u);
     EXPECT_EQ(frame.at(1363, y), 340u);
@@ -121,10 +127,10 @@ TEST(UpscaleSky, RepeatsTheLastColumnsOfAWidthThatIsNotAMultipleOfFour) {
 }
 
 TEST(UpscaleSky, FillsAOneByOneFrameFromItsOneCell) {
-  Scene scene = empty_scene(1, 1, 1.0f / 1080.0f);
-  scene.sky = {0x00ABCDEFu};
+  SkyLayer sky = make_sky_layer(1, 1);
+  sky.cells = {0x00ABCDEFu};
   TestFrame frame(1, 1, 0xFFFFFFFFu);
-  upscale_sky(scene, frame.view());
+  upscale_sky(sky, frame.view());
   EXPECT_EQ(frame.at(0, 0), 0x00ABCDEFu);
 }
 

@@ -54,7 +54,8 @@ TEST(SpritePass, ExactSamplesCompositeThePicturePixelForPixel) {
   TestFrame frame(24, 24, MARKED_BLUE);
   // Centre minus half the bitmap is (10.5, 10.5): bitmap pixel (i, j) lands on frame
   // pixel (10 + i, 10 + j) exactly.
-  draw_sprite_pass(frame.view(), image, 12.5f, 12.0f, 1.0f, 0.0f, SpritePass::Sprite);
+  draw_sprite_pass(frame.view(), image, 12.5f, 12.0f, 1.0f, 0.0f, SpritePass::Sprite,
+                   fastest_instruction_set());
   struct PixelCase {
     std::uint64_t x, y;
     std::uint32_t expected;
@@ -88,7 +89,8 @@ TEST(SpritePass, LeavesPixelsWithAtMostHalfAUnitOfFilteredAlpha) {
   for (const ThresholdCase& c : cases) {
     const SpriteImage image = make_image(2, 1, {{0, 0, 0, c.alpha}, {0, 0, 0, 0}}, 0);
     TestFrame frame(24, 24, 0xFFFFFFFFu);
-    draw_sprite_pass(frame.view(), image, c.centre_x, 11.0f, 1.0f, 0.0f, SpritePass::Sprite);
+    draw_sprite_pass(frame.view(), image, c.centre_x, 11.0f, 1.0f, 0.0f, SpritePass::Sprite,
+                     fastest_instruction_set());
     const std::uint32_t pixel = frame.at(10, 10);
     if (c.composited) {
       EXPECT_EQ(pixel >> 24, 0u) << int{c.alpha} << " at " << c.centre_x;
@@ -110,7 +112,8 @@ TEST(SpritePass, DrawsThePartThatOverlapsTheFrameEdge) {
   const SpriteImage image = make_image(4, 3, texels, 0);
   TestFrame frame(8, 24, MARKED_BLUE);
   // Bitmap columns 0 and 1 fall left of the frame; 2 and 3 land on frame columns 0 and 1.
-  draw_sprite_pass(frame.view(), image, 0.5f, 12.0f, 1.0f, 0.0f, SpritePass::Sprite);
+  draw_sprite_pass(frame.view(), image, 0.5f, 12.0f, 1.0f, 0.0f, SpritePass::Sprite,
+                   fastest_instruction_set());
   for (std::uint64_t j = 0; j < 3; ++j) {
     EXPECT_EQ(frame.at(0, 10 + j), (120u << 16) | ((j * 80) << 8) | 7u);
     EXPECT_EQ(frame.at(1, 10 + j), (180u << 16) | ((j * 80) << 8) | 7u);
@@ -141,7 +144,7 @@ TEST(DrawSprite, ShadowIsOffsetInScreenPixelsWhateverTheAngle) {
     drifter.size = 1.0f;
     drifter.angle = c.angle;
     TestFrame frame(64, 64, MARKED_BLUE & 0xFF000000u);
-    draw_sprite(frame.view(), image, drifter, c.scale);
+    draw_sprite(frame.view(), image, drifter, c.scale, fastest_instruction_set());
     EXPECT_EQ(frame.at(c.x, c.y), c.expected) << c.scale << " " << c.angle;
     EXPECT_EQ(changed_pixels(frame, 0xFF000000u), 1u) << c.scale << " " << c.angle;
   }
@@ -168,7 +171,7 @@ TEST(DrawSprite, DrawsNothingForAnEmptyScaleOrAPlaceOutsideTheFrame) {
     drifter.size = c.size;
     drifter.pulse = c.pulse;
     TestFrame frame(40, 40, MARKED_BLUE);
-    draw_sprite(frame.view(), image, drifter, 1.0f);
+    draw_sprite(frame.view(), image, drifter, 1.0f, fastest_instruction_set());
     EXPECT_EQ(changed_pixels(frame, MARKED_BLUE), 0u) << c.what;
   }
 }

@@ -7,7 +7,10 @@
 
 #include "app/ideal_run.h"
 #include "raster/frame_buffer.h"
+#include "raster/render_frame.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
+#include "sprites/scene_pictures.h"
 
 struct TestFrame {
   std::vector<std::uint32_t> pixels;
@@ -28,24 +31,36 @@ inline Scene empty_scene(std::uint64_t width, std::uint64_t height, float scale)
   scene.width = width;
   scene.height = height;
   scene.scale = scale;
-  scene.sky_width = width / 4 > 0 ? width / 4 : 1;
-  scene.sky_height = height / 4 > 0 ? height / 4 : 1;
-  scene.sky.assign(scene.sky_width * scene.sky_height, 0u);
-  scene.sky_refreshed_at = -3.4028235e38f;
   for (Star& star : scene.stars) star.x = -1e6f;
   for (Sparkle& sparkle : scene.sparkles) sparkle.x = -1e6f;
   return scene;
 }
 
+// The scene that the clock bits seed at the given size and its pictures, prepared on the
+// given instruction set.
+struct BuiltScene {
+  Scene scene;
+  ScenePictures pictures;
+};
+
+inline BuiltScene built_scene(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits,
+                              InstructionSet set = fastest_instruction_set()) {
+  Scene scene = Scene::build(width, height, clock_bits);
+  ScenePictures pictures =
+      prepare_scene_pictures(scene.sprite_size, scene.visitor_size, {.instruction_set = set});
+  return {scene, std::move(pictures)};
+}
+
 // The pixels of the last of `frames` frames drawn on the ideal clock from the scene that
-// the clock bits seed, at the given size, on the render path now selected, shared among
-// threads as the banding says.
+// the clock bits seed, at the given size, prepared and drawn on the banding's instruction
+// set and shared among threads as the banding says.
 inline std::vector<std::uint32_t> rendered_run(std::uint32_t width, std::uint32_t height,
                                                std::uint32_t clock_bits, std::uint64_t frames,
                                                const FrameBanding& banding = {}) {
-  Scene scene = Scene::build_with_clock_bits(width, height, clock_bits);
+  BuiltScene built = built_scene(width, height, clock_bits, banding.instruction_set);
+  SkyLayer sky = make_sky_layer(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
-  run_ideal_frames(scene, frame, {0, frames, 0}, banding);
+  run_ideal_frames(built.scene, built.pictures, sky, frame, {0, frames, 0}, banding);
   return pixels;
 }

@@ -1,31 +1,18 @@
-// Scene construction: the sizes that follow the window height, the 417 draws and
-// the worked 1920 x 1080 example, on scenes built once for the whole program.
+// Scene construction: the sizes that follow the window height (the scene's, its
+// pictures' and its sky layer's), the 417 draws and the worked 1920 x 1080 example.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <tuple>
-#include <utility>
 #include <vector>
 
+#include "raster/sky.h"
 #include "scene/scene.h"
 #include "scene/scene_seed.h"
 
 namespace {
 
 constexpr std::uint32_t SIZES_CLOCK_BITS = 0;
-
-// Each build prepares nine pictures, so every scene is built once and shared.
-const Scene& built_scene(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits) {
-  static std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, Scene> scenes;
-  const auto key = std::make_tuple(width, height, clock_bits);
-  auto found = scenes.find(key);
-  if (found == scenes.end()) {
-    found = scenes.emplace(key, Scene::build_with_clock_bits(width, height, clock_bits)).first;
-  }
-  return found->second;
-}
 
 struct SizeCase {
   std::uint32_t width;
@@ -44,21 +31,20 @@ const SizeCase SIZE_CASES[] = {
     {400, 300, 0.2777778f, 96, 48, 100, 75},    {1, 1, 0.0009259259f, 96, 48, 1, 1},
 };
 
-// One pass over the table, since every build prepares nine pictures.
 TEST(SceneBuild, SizesFollowTheHeightAndConstructionMakesExactly417Draws) {
   for (const auto& c : SIZE_CASES) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-    const Scene& scene = built_scene(c.width, c.height, SIZES_CLOCK_BITS);
+    const Scene scene = Scene::build(c.width, c.height, SIZES_CLOCK_BITS);
     EXPECT_EQ(scene.width, c.width);
     EXPECT_EQ(scene.height, c.height);
     EXPECT_EQ(scene.scale, c.scale);
     EXPECT_EQ(scene.sprite_size, c.sprite_size);
     EXPECT_EQ(scene.visitor_size, c.visitor_size);
-    EXPECT_EQ(scene.sky_width, c.sky_width);
-    EXPECT_EQ(scene.sky_height, c.sky_height);
-    EXPECT_EQ(scene.sky, std::vector<std::uint32_t>(c.sky_width * c.sky_height, 0u));
-    for (const SpriteImage& image : scene.images) EXPECT_GT(image.width, 0u);
-    EXPECT_GT(scene.visitor_image.width, 0u);
+    const SkyLayer sky = make_sky_layer(c.width, c.height);
+    EXPECT_EQ(sky.width, c.sky_width);
+    EXPECT_EQ(sky.height, c.sky_height);
+    EXPECT_EQ(sky.cells, std::vector<std::uint32_t>(c.sky_width * c.sky_height, 0u));
+    EXPECT_EQ(sky.refreshed_at, std::numeric_limits<float>::lowest());
 
     XorShift32 expected =
         XorShift32::from_raw_seed(raw_scene_seed(c.width, c.height, SIZES_CLOCK_BITS));
@@ -68,7 +54,6 @@ TEST(SceneBuild, SizesFollowTheHeightAndConstructionMakesExactly417Draws) {
     EXPECT_FALSE(scene.visitor.has_value());
     EXPECT_GE(scene.next_visitor_at, 20.0f);
     EXPECT_LT(scene.next_visitor_at, 60.0f);
-    EXPECT_EQ(scene.sky_refreshed_at, std::numeric_limits<float>::lowest());
     const auto height = static_cast<float>(c.height);
     for (std::size_t i = 0; i < scene.drifters.size(); ++i) {
       const Drifter& drifter = scene.drifters[i];
@@ -83,7 +68,7 @@ TEST(SceneBuild, SizesFollowTheHeightAndConstructionMakesExactly417Draws) {
 }
 
 TEST(SceneBuild, MatchesTheWorked1920x1080ExampleWithClockBitsZero) {
-  const Scene& scene = built_scene(1920, 1080, 0);
+  const Scene scene = Scene::build(1920, 1080, 0);
 
   const Drifter& drifter = scene.drifters[0];
   EXPECT_EQ(drifter.kind, 0u);
@@ -123,33 +108,11 @@ TEST(SceneBuild, MatchesTheWorked1920x1080ExampleWithClockBitsZero) {
 }
 
 TEST(SceneBuild, ASceneRebuiltAfterTheFirstMinuteShowsTheVisitorAtOnce) {
-  Scene scene = built_scene(1920, 1080, 0);
+  Scene scene = Scene::build(1920, 1080, 0);
   scene.advance(300.0f, 0.0f);
   ASSERT_TRUE(scene.visitor.has_value());
   EXPECT_EQ(scene.visitor->size, 76.28229f);  // the same draws as the worked entry
   EXPECT_EQ(scene.rng.state, 0x40CBF051u);
-}
-
-TEST(SceneBuild, FromTheWallClockDependsOnTheMoment) {
-  const Scene first = Scene::build(320, 240);
-  const Scene second = Scene::build(320, 240);
-  EXPECT_NE(first.rng.state, second.rng.state);
-  EXPECT_EQ(first.sprite_size, second.sprite_size);
-}
-
-TEST(SceneBuild, KeptScratchGivesTheSamePicturesAsAFreshOne) {
-  // One scratch kept across rebuilds at growing and shrinking sizes, as the app keeps it.
-  SpriteScratch scratch;
-  for (const auto& [width, height] : {std::pair{320u, 240u}, {1920u, 1080u}, {640u, 480u}}) {
-    const Scene kept = Scene::build(width, height, scratch);
-    const Scene& fresh = built_scene(width, height, SIZES_CLOCK_BITS);
-    for (std::size_t i = 0; i < kept.images.size(); ++i) {
-      EXPECT_EQ(kept.images[i].pixels, fresh.images[i].pixels) << width << " " << i;
-      EXPECT_EQ(kept.images[i].shadow_mask, fresh.images[i].shadow_mask) << width << " " << i;
-    }
-    EXPECT_EQ(kept.visitor_image.pixels, fresh.visitor_image.pixels) << width;
-    EXPECT_EQ(kept.visitor_image.shadow_mask, fresh.visitor_image.shadow_mask) << width;
-  }
 }
 
 }  // namespace

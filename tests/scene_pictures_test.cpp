@@ -1,7 +1,7 @@
 // A scene's nine pictures prepared on 1, 2, 3 and 7 threads against the same pictures
-// prepared one after another on one thread: on every instruction-set path, with the
-// scratches kept from one build to the next at growing and shrinking sizes, as the
-// program keeps them.
+// prepared one after another on one thread on the scalar loops: on every instruction-set
+// path, with the scratches kept from one build to the next at growing and shrinking
+// sizes, as the program keeps them; and a failure on a worker thread reaching the caller.
 #include "sprites/scene_pictures.h"
 
 #include <gtest/gtest.h>
@@ -9,26 +9,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
+#include "instruction_sets.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/sprite_asset.h"
 
 namespace {
-
-struct Pictures {
-  std::array<SpriteImage, 8> images;
-  SpriteImage visitor;
-};
-
-Pictures prepared(std::uint32_t sprite_size, std::uint32_t visitor_size, PictureWorkers workers) {
-  Pictures pictures;
-  prepare_scene_pictures(sprite_size, visitor_size, workers, pictures.images, pictures.visitor);
-  return pictures;
-}
 
 void expect_same_picture(const SpriteImage& expected, const SpriteImage& actual,
                          const std::string& what) {
@@ -54,32 +47,33 @@ TEST(ScenePictures, AreTheSameForAnyNumberOfThreadsOnEveryPath) {
   };
   // A larger build, then a smaller one in the scratches the larger one left.
   const std::vector<Sizes> sizes = {{150, 68}, {96, 48}};
-  for (const InstructionSet path :
-       {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512}) {
-    if (!instruction_set_runs(path)) continue;
-    select_instruction_set(path);
-    std::vector<Pictures> one_thread;
-    for (const Sizes& size : sizes) one_thread.push_back(prepared(size.sprite, size.visitor, {}));
+  // The rule: one thread, on the scalar loops.
+  std::vector<ScenePictures> one_thread;
+  for (const Sizes& size : sizes) {
+    one_thread.push_back(prepare_scene_pictures(size.sprite, size.visitor,
+                                                {.instruction_set = InstructionSet::Scalar}));
+  }
+  for (const InstructionSet path : runnable_instruction_sets(
+           {InstructionSet::Scalar, InstructionSet::Avx2, InstructionSet::Avx512})) {
     for (const unsigned threads : {1u, 2u, 3u, 7u}) {
       WorkerPool pool(threads);
-      std::vector<SpriteScratch> scratches(
-          std::min<std::size_t>(pool.thread_count(), MAX_PICTURE_THREADS));
+      std::vector<SpriteScratch> scratches(picture_threads(pool));
       for (std::size_t s = 0; s < sizes.size(); ++s) {
         const Sizes& size = sizes[s];
-        const Pictures& expected = one_thread[s];
-        const Pictures shared = prepared(size.sprite, size.visitor, {&pool, scratches});
-        const std::string what = "path " + std::to_string(static_cast<int>(path)) + ", " +
+        const ScenePictures& expected = one_thread[s];
+        const ScenePictures shared =
+            prepare_scene_pictures(size.sprite, size.visitor, {&pool, scratches, path});
+        const std::string what = std::string(instruction_set_name(path)) + ", " +
                                  std::to_string(threads) + " threads, size " +
                                  std::to_string(size.sprite);
         for (std::size_t i = 0; i < expected.images.size(); ++i) {
           expect_same_picture(expected.images[i], shared.images[i],
                               what + ", picture " + std::to_string(i));
         }
-        expect_same_picture(expected.visitor, shared.visitor, what + ", visitor");
+        expect_same_picture(expected.visitor_image, shared.visitor_image, what + ", visitor");
       }
     }
   }
-  select_instruction_set(fastest_instruction_set());
 }
 
 // The pictures are taken largest first, not in table order: each must still land in its
@@ -87,15 +81,51 @@ TEST(ScenePictures, AreTheSameForAnyNumberOfThreadsOnEveryPath) {
 TEST(ScenePictures, LandInTheirOwnPlaces) {
   WorkerPool pool(3);
   std::vector<SpriteScratch> scratches(3);
-  for (const PictureWorkers workers : {PictureWorkers{}, PictureWorkers{&pool, scratches}}) {
-    const Pictures pictures = prepared(96, 48, workers);
+  const InstructionSet set = fastest_instruction_set();
+  for (const PictureWorkers workers :
+       {PictureWorkers{.instruction_set = set}, PictureWorkers{&pool, scratches, set}}) {
+    const ScenePictures pictures = prepare_scene_pictures(96, 48, workers);
     for (std::size_t row = 0; row < sprite_table.size(); ++row) {
-      expect_same_picture(prepare_sprite(sprite_table[row].png, 96, sprite_table[row].glow_colour),
-                          pictures.images[row], "row " + std::to_string(row));
+      expect_same_picture(
+          prepare_sprite(sprite_table[row].png, 96, sprite_table[row].glow_colour, set),
+          pictures.images[row], "row " + std::to_string(row));
     }
-    expect_same_picture(prepare_sprite(visitor_asset.png, 48, visitor_asset.glow_colour),
-                        pictures.visitor, "visitor");
+    expect_same_picture(prepare_sprite(visitor_asset.png, 48, visitor_asset.glow_colour, set),
+                        pictures.visitor_image, "visitor");
   }
+}
+
+// One scratch kept across builds at growing and shrinking sizes, as the program keeps it,
+// against a fresh scratch for each.
+TEST(ScenePictures, AKeptScratchGivesTheSamePicturesAsAFreshOne) {
+  SpriteScratch scratch;
+  for (const auto& [sprite_size, visitor_size] :
+       {std::pair{96u, 48u}, std::pair{220u, 99u}, std::pair{98u, 48u}}) {
+    const ScenePictures kept =
+        prepare_scene_pictures(sprite_size, visitor_size, {nullptr, {&scratch, 1}});
+    const ScenePictures fresh = prepare_scene_pictures(sprite_size, visitor_size, {});
+    for (std::size_t i = 0; i < kept.images.size(); ++i) {
+      expect_same_picture(fresh.images[i], kept.images[i],
+                          std::to_string(sprite_size) + ", picture " + std::to_string(i));
+    }
+    expect_same_picture(fresh.visitor_image, kept.visitor_image, std::to_string(visitor_size));
+  }
+}
+
+// A failure on a worker thread (here the decoder running out of memory in one thread's
+// scratch) reaches the thread that asked for the pictures, after the others are done,
+// and the same workers prepare the next build as if nothing had happened.
+TEST(ScenePictures, ADecoderOutOfMemoryOnAWorkerReachesTheCaller) {
+  WorkerPool pool(3);
+  std::vector<SpriteScratch> scratches(picture_threads(pool));
+  for (SpriteScratch& scratch : scratches) scratch.decoder_memory.byte_limit = 4096;
+  EXPECT_THROW(prepare_scene_pictures(96, 48, {&pool, scratches}), std::bad_alloc);
+  for (SpriteScratch& scratch : scratches) {
+    scratch.decoder_memory.byte_limit = std::numeric_limits<std::size_t>::max();
+  }
+  const ScenePictures after = prepare_scene_pictures(96, 48, {&pool, scratches});
+  const ScenePictures fresh = prepare_scene_pictures(96, 48, {});
+  expect_same_picture(fresh.visitor_image, after.visitor_image, "visitor");
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ TEST(RawSceneSeed, MixesTheSizeIntoTheClockBits) {
   EXPECT_EQ(raw_scene_seed(0x01000002u, 1, 0x5EEDu), 0x00000200u ^ 1u ^ 0x5EEDu);
 }
 
-TEST(SceneSeed, ChangesAsTheWallClockMoves) {
-  const std::uint32_t first = scene_seed(1920, 1080);
+TEST(WallClockBits, ChangeAsTheWallClockMoves) {
+  const std::uint32_t first = wall_clock_bits();
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_NE(scene_seed(1920, 1080), first);
+  EXPECT_NE(wall_clock_bits(), first);
 }
 
 }  // namespace

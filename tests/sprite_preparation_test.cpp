@@ -1,5 +1,6 @@
 // Sprite preparation: decoding, the fit and the blur radius, the tent resample,
 // premultiplication, the transparent margin and the silhouette.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <random>
 #include <string>
@@ -135,14 +137,35 @@ TEST(DecodePng, IgnoresGammaAndColourSpaceChunks) {
   EXPECT_EQ(decoded_bytes(png), samples);
 }
 
-TEST(DecodePng, EndsTheProgramOnDataItCannotDecode) {
+// A broken picture is a defect of the build: it reaches the caller as an exception of its
+// own kind, with the message the program prints, instead of ending the process.
+TEST(DecodePng, ThrowsItsOwnErrorOnDataItCannotDecode) {
   const Bytes not_a_png = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
-  EXPECT_EXIT(prepare_sprite(not_a_png, 220, {}), testing::ExitedWithCode(1),
-              "embedded sprite failed to decode: .+");
   Bytes truncated = encode_rgba_png(uniform_picture(16, 16, {1, 2, 3, 4}), 16, 16);
   truncated.resize(truncated.size() / 2);
-  EXPECT_EXIT(prepare_sprite(truncated, 220, {}), testing::ExitedWithCode(1),
-              "embedded sprite failed to decode");
+  for (const Bytes& broken : {not_a_png, truncated}) {
+    try {
+      prepare_sprite(broken, 220, {}, fastest_instruction_set());
+      ADD_FAILURE() << "decoded " << broken.size() << " broken bytes";
+    } catch (const EmbeddedPictureError& error) {
+      EXPECT_THAT(error.what(), testing::MatchesRegex("embedded sprite failed to decode: .+"));
+    }
+  }
+}
+
+// The decoder running out of memory is the machine's state, not a broken picture.
+TEST(DecodePng, ThrowsBadAllocWhenItsMemoryRunsOut) {
+  const Bytes png = encode_rgba_png(uniform_picture(16, 16, {1, 2, 3, 4}), 16, 16);
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{64}, std::size_t{1024}}) {
+    SpriteScratch scratch;
+    scratch.decoder_memory.byte_limit = limit;
+    EXPECT_THROW(prepare_sprite(png, 96, {}, fastest_instruction_set(), scratch), std::bad_alloc)
+        << limit;
+    scratch.decoder_memory.byte_limit = std::numeric_limits<std::size_t>::max();
+    EXPECT_EQ(prepare_sprite(png, 96, {}, fastest_instruction_set(), scratch).pixels,
+              prepare_sprite(png, 96, {}, fastest_instruction_set()).pixels)
+        << "after a failure at " << limit;
+  }
 }
 
 TEST(PrepareSprite, FitsTheSizeAndSetsTheBlurRadius) {
@@ -170,7 +193,7 @@ TEST(PrepareSprite, FitsTheSizeAndSetsTheBlurRadius) {
         encode_rgba_png(uniform_picture(c.picture_width, c.picture_height, {9, 9, 9, 255}),
                         c.picture_width, c.picture_height);
     const Colour glow = {1.0f, 2.0f, 3.0f};
-    const SpriteImage image = prepare_sprite(png, c.size, glow, scratch);
+    const SpriteImage image = prepare_sprite(png, c.size, glow, fastest_instruction_set(), scratch);
     SCOPED_TRACE(std::to_string(c.picture_width) + "x" + std::to_string(c.picture_height) + " at " +
                  std::to_string(c.size));
     EXPECT_EQ(image.width, c.width);
@@ -193,7 +216,7 @@ TEST(PrepareSprite, FitsTheSizeAndSetsTheBlurRadius) {
 TEST(PrepareSprite, RefusesSizesWhoseBitmapCannotBeCounted) {
   // 2^32 - 1 wide and high plus margins: 4 x width x height would wrap around 2^64.
   const Bytes png = encode_rgba_png(uniform_picture(1, 1, {1, 2, 3, 4}), 1, 1);
-  EXPECT_THROW(prepare_sprite(png, 4294967295u, {}), std::bad_alloc);
+  EXPECT_THROW(prepare_sprite(png, 4294967295u, {}, fastest_instruction_set()), std::bad_alloc);
 }
 
 TEST(PrepareSprite, PremultipliesWithTruncation) {
@@ -210,7 +233,7 @@ TEST(PrepareSprite, PremultipliesWithTruncation) {
   for (const Case& c : cases) {
     // Drawn at its own size, the resample leaves every pixel as it was.
     const Bytes png = encode_rgba_png(uniform_picture(8, 8, c.straight), 8, 8);
-    const SpriteImage image = prepare_sprite(png, 8, {});
+    const SpriteImage image = prepare_sprite(png, 8, {}, fastest_instruction_set());
     EXPECT_EQ(pixel_at(image, 6, 6), c.premultiplied);
     EXPECT_EQ(pixel_at(image, 13, 13), c.premultiplied);
   }
@@ -224,7 +247,8 @@ TEST(PrepareSprite, LeavesAPictureAtItsOwnSizeUnchanged) {
   for (std::size_t i = 0; i < rgba.size(); ++i) {
     rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(generator());
   }
-  const SpriteImage image = prepare_sprite(encode_rgba_png(rgba, width, height), width, {});
+  const SpriteImage image =
+      prepare_sprite(encode_rgba_png(rgba, width, height), width, {}, fastest_instruction_set());
   const std::uint64_t margin = (image.width - width) / 2;
   ASSERT_EQ(image.height, height + 2 * margin);
   for (std::uint32_t y = 0; y < height; ++y) {
@@ -250,7 +274,8 @@ TEST(PrepareSprite, ShrinksWithNormalisedTentWeights) {
         rgba[4 * (y * width + x)] = position < line.size() ? line[position] : 0;
       }
     }
-    const SpriteImage image = prepare_sprite(encode_rgba_png(rgba, width, height), 8, {});
+    const SpriteImage image =
+        prepare_sprite(encode_rgba_png(rgba, width, height), 8, {}, fastest_instruction_set());
     const std::uint64_t margin = 6;  // r = 2
     const auto first =
         along_rows ? pixel_at(image, margin, margin + 3) : pixel_at(image, margin + 3, margin);
@@ -270,7 +295,8 @@ TEST(PrepareSprite, KeepsTheMarginClearAndTheSilhouetteWithinReach) {
   for (std::uint32_t y = 28; y < 36; ++y) {
     for (std::uint32_t x = 20; x < 30; ++x) rgba[4 * (y * size + x) + 3] = 255;
   }
-  const SpriteImage image = prepare_sprite(encode_rgba_png(rgba, size, size), size, {});
+  const SpriteImage image =
+      prepare_sprite(encode_rgba_png(rgba, size, size), size, {}, fastest_instruction_set());
   const std::uint64_t radius = 4;
   const std::uint64_t margin = 3 * radius;
   ASSERT_EQ(image.width, size + 2 * margin);
@@ -302,9 +328,9 @@ TEST(PrepareSprite, GivesTheSameResultWithFreshAndReusedScratch) {
   for (auto& value : large) value = static_cast<std::uint8_t>(generator());
   const Bytes small_png = encode_rgba_png(uniform_picture(10, 30, {5, 6, 7, 200}), 10, 30);
   const Bytes large_png = encode_rgba_png(large, 90, 70);
-  prepare_sprite(large_png, 200, {}, scratch);
-  const SpriteImage reused = prepare_sprite(small_png, 33, {}, scratch);
-  const SpriteImage fresh = prepare_sprite(small_png, 33, {});
+  prepare_sprite(large_png, 200, {}, fastest_instruction_set(), scratch);
+  const SpriteImage reused = prepare_sprite(small_png, 33, {}, fastest_instruction_set(), scratch);
+  const SpriteImage fresh = prepare_sprite(small_png, 33, {}, fastest_instruction_set());
   EXPECT_EQ(reused.pixels, fresh.pixels);
   EXPECT_EQ(reused.shadow_mask, fresh.shadow_mask);
 }

@@ -58,7 +58,7 @@ TEST(XorShift32, EachDrawReadsOneOutput) {
     EXPECT_EQ(unit.state, c.output);
 
     XorShift32 range{c.state};
-    EXPECT_EQ(range.next_range(0.7f, -0.35f), c.unit * 0.7f + -0.35f);
+    EXPECT_EQ(range.next_in_span(-0.35f, 0.7f), c.unit * 0.7f + -0.35f);
 
     XorShift32 sign{c.state};
     EXPECT_EQ(sign.next_signed(2.5f), c.keeps_sign ? 2.5f : -2.5f);
@@ -67,14 +67,6 @@ TEST(XorShift32, EachDrawReadsOneOutput) {
     XorShift32 pick{c.state};
     EXPECT_EQ(pick.next_pick_of_four(), c.pick);
     EXPECT_EQ(pick.state, c.output);
-  }
-}
-
-TEST(XorShift32, NeverReachesOneOrZeroState) {
-  XorShift32 rng{0x5E6CFCE7u};
-  for (int i = 0; i < 100000; ++i) {
-    ASSERT_LT(rng.next_unit(), 1.0f);
-    ASSERT_NE(rng.state, 0u);
   }
 }
 

@@ -35,7 +35,8 @@ void apply_motion_rule(AppState& state, double dx, double dy, Shell& shell) {
 
 AppState::AppState(unsigned threads)
     : workers(threads),
-      sprite_scratches(std::min<std::size_t>(workers.thread_count(), MAX_PICTURE_THREADS)) {}
+      sprite_scratches(picture_threads(workers)),
+      instruction_set(fastest_instruction_set()) {}
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock) {
   switch (event.kind) {
@@ -98,4 +99,6 @@ void release_app_state(AppState& state, Shell& shell) {
   }
   state.window = false;
   state.scene.reset();
+  state.pictures.reset();
+  state.sky.reset();
 }

@@ -9,7 +9,9 @@
 
 #include "app/event.h"
 #include "app/shell.h"
+#include "base/instruction_set.h"
 #include "base/worker_pool.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/scene_pictures.h"
@@ -17,7 +19,11 @@
 struct AppState {
   std::optional<std::pair<double, double>> first_cursor;
   double motion_total = 0.0;
+  // The scene of the current size, built with its pictures and its sky layer; all three
+  // or none are there.
   std::optional<Scene> scene;
+  std::optional<ScenePictures> pictures;
+  std::optional<SkyLayer> sky;
   std::optional<std::int64_t> clock_start;  // monotonic ns
   std::optional<std::int64_t> last_frame;
   std::optional<std::int64_t> next_frame;
@@ -31,6 +37,8 @@ struct AppState {
   // Working memory of picture preparation, one for each thread that prepares at once,
   // kept across rebuilds so that a new size does not pay for fresh pages again.
   std::vector<SpriteScratch> sprite_scratches;
+  // The loops that draw frames and prepare pictures: the fastest this processor has.
+  InstructionSet instruction_set;
 
   // threads: how many threads share the drawing, this one included (the running
   // program takes one per hardware thread; the tests choose).

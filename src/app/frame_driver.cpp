@@ -7,7 +7,10 @@
 
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
+#include "raster/sky.h"
 #include "scene/frame_clock.h"
+#include "scene/scene_seed.h"
+#include "sprites/scene_pictures.h"
 
 void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
@@ -34,10 +37,17 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (size.width == 0 || size.height == 0) return;
   if (!state.scene || size != state.client_size) {
     state.client_size = size;
-    // Drop the old scene before building, so two never live at once.
+    // Drop the old scene before building, so two never live at once; a build that fails
+    // leaves none.
     state.scene.reset();
-    state.scene = Scene::build(size.width, size.height,
-                               PictureWorkers{&state.workers, state.sprite_scratches});
+    state.pictures.reset();
+    state.sky.reset();
+    Scene scene = Scene::build(size.width, size.height, wall_clock_bits());
+    state.pictures = prepare_scene_pictures(
+        scene.sprite_size, scene.visitor_size,
+        PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
+    state.sky = make_sky_layer(size.width, size.height);
+    state.scene = scene;
   }
   if (!shell.resize_surface(size)) return;
 
@@ -53,6 +63,7 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (pixels.size() != std::size_t{size.width} * size.height) return;
   const FrameBuffer frame{pixels, state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
-  render_frame(frame, *state.scene, t, program_banding(state.workers));
+  render_frame(frame, *state.scene, *state.pictures, *state.sky, t,
+               program_banding(state.workers, state.instruction_set));
   shell.present();
 }

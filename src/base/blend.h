@@ -1,8 +1,9 @@
 // The pixel rule shared by every layer: unpacking 0x00RRGGBB words, clamping and
 // truncating float channels back into a word, blend_toward, and the one saturating
-// conversion of float bounds to integers.
+// conversion of float bounds and sizes to integers.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -54,4 +55,11 @@ inline std::int64_t saturating_int64(float value) {
   if (value >= TWO_TO_63) return std::numeric_limits<std::int64_t>::max();
   if (value < -TWO_TO_63) return std::numeric_limits<std::int64_t>::min();
   return static_cast<std::int64_t>(value);
+}
+
+// The same into the uint32 range: NaN and negative values become 0, values from 2^32
+// on its largest.
+inline std::uint32_t saturating_uint32(float value) {
+  constexpr std::int64_t largest = std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(std::clamp(saturating_int64(value), std::int64_t{0}, largest));
 }

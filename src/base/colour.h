@@ -7,3 +7,6 @@ struct Colour {
   float green = 0.0f;
   float blue = 0.0f;
 };
+
+// What the glows and the sparkles blend toward.
+inline constexpr Colour WHITE{255.0f, 255.0f, 255.0f};

@@ -1,5 +1,4 @@
-// The processor's instruction sets, asked once, and the set chosen from them: the one
-// place that decides which loops run.
+// The processor's instruction sets, asked once, and the fastest of them.
 #include "base/instruction_set.h"
 
 bool instruction_set_runs(InstructionSet set) {
@@ -24,31 +23,10 @@ bool instruction_set_runs(InstructionSet set) {
   return false;
 }
 
-namespace {
-
-InstructionSet& chosen_set() {
-  static InstructionSet set = fastest_instruction_set();
-  return set;
-}
-
-}  // namespace
-
 InstructionSet fastest_instruction_set() {
   static const InstructionSet fastest =
       instruction_set_runs(InstructionSet::Avx512) ? InstructionSet::Avx512
       : instruction_set_runs(InstructionSet::Avx2) ? InstructionSet::Avx2
                                                    : InstructionSet::Scalar;
   return fastest;
-}
-
-InstructionSet active_instruction_set() {
-  return chosen_set();
-}
-
-bool avx2_active() {
-  return chosen_set() != InstructionSet::Scalar;
-}
-
-void select_instruction_set(InstructionSet set) {
-  chosen_set() = instruction_set_runs(set) ? set : fastest_instruction_set();
 }

@@ -1,6 +1,8 @@
 // Which set of pixel loops the program runs, for picture preparation and for drawing
 // alike: the portable scalar ones, which are the rule, or the AVX2 or AVX-512 ones,
-// which give the same bits faster on processors that have them.
+// which give the same bits faster on processors that have them. The set is chosen once,
+// by the program (the fastest) or by a test or benchmark, and handed to the loops with
+// their work; nothing reads it from a global.
 #pragma once
 
 enum class InstructionSet {
@@ -12,16 +14,11 @@ enum class InstructionSet {
 // Whether this processor can run the set.
 bool instruction_set_runs(InstructionSet set);
 
-// The fastest set this processor can run.
+// The fastest set this processor can run: what the program uses. Tests and benchmarks
+// pass only sets that instruction_set_runs accepts.
 InstructionSet fastest_instruction_set();
 
-// The set the loops use: the fastest one unless a test or benchmark chose another
-// through select_instruction_set.
-InstructionSet active_instruction_set();
-
-// Whether the active set includes AVX2, for the loops that have only an AVX2 version.
-bool avx2_active();
-
-// For tests and benchmarks that compare the sets. A set the processor cannot run is
-// replaced by the fastest one it can.
-void select_instruction_set(InstructionSet set);
+// Whether the set includes AVX2, for the loops that have only an AVX2 version.
+inline bool includes_avx2(InstructionSet set) {
+  return set != InstructionSet::Scalar;
+}

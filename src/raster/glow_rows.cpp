@@ -8,7 +8,6 @@
 #include "raster/pixel_box.h"
 
 void glow_row_scalar(const GlowRow& row) {
-  constexpr Colour WHITE{255.0f, 255.0f, 255.0f};
   for (std::int64_t x = row.first; x < row.last; ++x) {
     const float dxn = (pixel_centre(x) - row.cx) / row.rx;
     const float d2 = dxn * dxn + row.dyn2;

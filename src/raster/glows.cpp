@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "base/instruction_set.h"
 #include "raster/glow_rows.h"
 #include "raster/pixel_box.h"
 
@@ -16,9 +15,9 @@ constexpr std::uint64_t MAX_VECTOR_COLUMNS = std::uint64_t{1} << 30;
 
 using GlowRowLoop = void (*)(const GlowRow&);
 
-GlowRowLoop glow_row_loop(std::uint64_t frame_width) {
+GlowRowLoop glow_row_loop(std::uint64_t frame_width, InstructionSet set) {
   if (frame_width >= MAX_VECTOR_COLUMNS) return glow_row_scalar;
-  switch (active_instruction_set()) {
+  switch (set) {
     case InstructionSet::Avx512:
       return glow_row_avx512;
     case InstructionSet::Avx2:
@@ -31,7 +30,7 @@ GlowRowLoop glow_row_loop(std::uint64_t frame_width) {
 
 }  // namespace
 
-void draw_glows(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
+void draw_glows(FrameBuffer frame, const Scene& scene, float t, InstructionSet set, RowBand rows) {
   const float s = scene.scale;
   const float wf = static_cast<float>(scene.width);
   const float hf = static_cast<float>(scene.height);
@@ -41,7 +40,7 @@ void draw_glows(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   const float rx = 60.0f * s;
   const float ry = 22.0f * s;
   std::uint32_t* pixels = frame.pixels.data();
-  const GlowRowLoop loop = glow_row_loop(frame.width);
+  const GlowRowLoop loop = glow_row_loop(frame.width, set);
   for (int j = 0; j < GLOW_COUNT; ++j) {
     const auto jf = static_cast<float>(j);
     float q = std::fmod((jf * 240.0f + drift) * s, wrap_period);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "base/blend.h"
@@ -33,6 +34,16 @@ inline PixelBox within_rows(PixelBox box, RowBand rows) {
   box.y0 = std::max(box.y0, rows.first);
   box.y1 = std::min(box.y1, rows.end);
   return box;
+}
+
+// Whether a shape centred on row centre_y that reaches no further than its size (times at
+// most 1 + 2^-23), plus a box rounded outwards by a few pixels, can touch the band's
+// rows: a band further away skips the shape's sines and cosines. A NaN or infinite size
+// never skips.
+inline bool may_reach(float centre_y, float size, RowBand rows) {
+  const float reach = std::fabs(size) * 1.01f + 4.0f;
+  return !(centre_y + reach < static_cast<float>(rows.first) ||
+           centre_y - reach > static_cast<float>(rows.end));
 }
 
 // The centre of pixel column or row i, where effects evaluate themselves.

@@ -2,7 +2,6 @@
 // by band when the frame is shared among threads.
 #include "raster/render_frame.h"
 
-#include "base/instruction_set.h"
 #include "raster/glows.h"
 #include "raster/sky.h"
 #include "raster/sparkles.h"
@@ -11,32 +10,41 @@
 
 namespace {
 
-// Every layer after the sky refresh, cut to the band's rows.
-void draw_layers(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
-  // Writes every pixel, so it is also the frame's clear.
-  upscale_sky(scene, frame, rows);
-  draw_glows(frame, scene, t, rows);
-  draw_stars(frame, scene, t, rows);
-  for (const Drifter& drifter : scene.drifters) {
-    draw_sprite(frame, scene.images[drifter.kind], drifter, scene.scale, rows);
-  }
-  if (scene.visitor) draw_sprite(frame, scene.visitor_image, *scene.visitor, scene.scale, rows);
-  // Sparkles show on top of the drifters and the visitor.
-  draw_sparkles(frame, scene, t, rows);
-}
-
-struct BandedFrame {
+// What every band of one frame reads.
+struct FrameLayers {
   FrameBuffer frame;
   const Scene* scene = nullptr;
+  const ScenePictures* pictures = nullptr;
+  const SkyLayer* sky = nullptr;
   float t = 0.0f;
+  InstructionSet instruction_set = InstructionSet::Scalar;
   std::uint64_t band_rows = 0;
 };
 
+// Every layer after the sky refresh, cut to the band's rows.
+void draw_layers(const FrameLayers& layers, RowBand rows) {
+  const FrameBuffer frame = layers.frame;
+  const Scene& scene = *layers.scene;
+  const ScenePictures& pictures = *layers.pictures;
+  const InstructionSet set = layers.instruction_set;
+  // Writes every pixel, so it is also the frame's clear.
+  upscale_sky(*layers.sky, frame, rows);
+  draw_glows(frame, scene, layers.t, set, rows);
+  draw_stars(frame, scene, layers.t, rows);
+  for (const Drifter& drifter : scene.drifters) {
+    draw_sprite(frame, pictures.images[drifter.kind], drifter, scene.scale, set, rows);
+  }
+  if (scene.visitor) {
+    draw_sprite(frame, pictures.visitor_image, *scene.visitor, scene.scale, set, rows);
+  }
+  // Sparkles show on top of the drifters and the visitor.
+  draw_sparkles(frame, scene, layers.t, rows);
+}
+
 void draw_band(void* context, std::uint64_t band) {
-  const auto& banded = *static_cast<const BandedFrame*>(context);
-  const auto first = static_cast<std::int64_t>(band * banded.band_rows);
-  draw_layers(banded.frame, *banded.scene, banded.t,
-              {first, first + static_cast<std::int64_t>(banded.band_rows)});
+  const auto& layers = *static_cast<const FrameLayers*>(context);
+  const auto first = static_cast<std::int64_t>(band * layers.band_rows);
+  draw_layers(layers, {first, first + static_cast<std::int64_t>(layers.band_rows)});
 }
 
 bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
@@ -47,20 +55,21 @@ bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
 
 }  // namespace
 
-FrameBanding program_banding(WorkerPool& pool) {
-  const bool scalar = active_instruction_set() == InstructionSet::Scalar;
-  return {&pool, BAND_ROWS, scalar ? MIN_BANDED_PIXELS_SCALAR : MIN_BANDED_PIXELS};
+FrameBanding program_banding(WorkerPool& pool, InstructionSet set) {
+  const bool scalar = set == InstructionSet::Scalar;
+  return {&pool, BAND_ROWS, scalar ? MIN_BANDED_PIXELS_SCALAR : MIN_BANDED_PIXELS, set};
 }
 
-void render_frame(FrameBuffer frame, Scene& scene, float t, const FrameBanding& banding) {
+void render_frame(FrameBuffer frame, const Scene& scene, const ScenePictures& pictures,
+                  SkyLayer& sky, float t, const FrameBanding& banding) {
+  FrameLayers layers{frame, &scene, &pictures, &sky, t, banding.instruction_set, banding.band_rows};
   if (!shares_frame(frame, banding)) {
-    refresh_sky(scene, t);
-    draw_layers(frame, scene, t, ALL_ROWS);
+    refresh_sky(sky, scene, t, banding.instruction_set);
+    draw_layers(layers, ALL_ROWS);
     return;
   }
   // The refresh is done, on every thread, before any band reads the layer.
-  refresh_sky(scene, t, banding.pool);
-  BandedFrame banded{frame, &scene, t, banding.band_rows};
+  refresh_sky(sky, scene, t, banding.instruction_set, banding.pool);
   const std::uint64_t bands = (frame.height + banding.band_rows - 1) / banding.band_rows;
-  banding.pool->run(bands, draw_band, &banded);
+  banding.pool->run(bands, draw_band, &layers);
 }

@@ -4,18 +4,23 @@
 
 #include <cstdint>
 
+#include "base/instruction_set.h"
 #include "base/worker_pool.h"
 #include "raster/frame_buffer.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
+#include "sprites/scene_pictures.h"
 
-// How the drawing of a frame is shared among threads. The pool's threads first refresh
-// the sky layer together (when it is due), then take bands of band_rows frame rows one
-// at a time, each drawing every layer in order into its band's rows. A frame of fewer
-// than min_banded_pixels pixels, or no pool, is drawn whole by the calling thread.
+// How the drawing of a frame is shared among threads, and the instruction set every
+// thread's loops run. The pool's threads first refresh the sky layer together (when it
+// is due), then take bands of band_rows frame rows one at a time, each drawing every
+// layer in order into its band's rows. A frame of fewer than min_banded_pixels pixels,
+// or no pool, is drawn whole by the calling thread.
 struct FrameBanding {
   WorkerPool* pool = nullptr;
   std::uint64_t band_rows = 0;
   std::uint64_t min_banded_pixels = 0;
+  InstructionSet instruction_set = fastest_instruction_set();
 };
 
 // Rows per band: a few bands per thread, so that the threads come out even on the uneven
@@ -36,9 +41,11 @@ inline constexpr std::uint64_t MIN_BANDED_PIXELS = 2560 * 1440;
 inline constexpr std::uint64_t MIN_BANDED_PIXELS_SCALAR = 640 * 360;
 
 // What the running program does: bands on the pool's threads where they pay on the
-// instruction set in use.
-FrameBanding program_banding(WorkerPool& pool);
+// instruction set it draws with.
+FrameBanding program_banding(WorkerPool& pool, InstructionSet set);
 
-// Changes only the frame's pixels and the scene's sky layer. Every pixel receives the
-// same value whatever the banding.
-void render_frame(FrameBuffer frame, Scene& scene, float t, const FrameBanding& banding = {});
+// Draws the scene with its pictures over the whole frame, a frame of the scene's size.
+// Changes only the frame's pixels and the sky layer (made for that size). Every pixel
+// receives the same value whatever the banding and the instruction set.
+void render_frame(FrameBuffer frame, const Scene& scene, const ScenePictures& pictures,
+                  SkyLayer& sky, float t, const FrameBanding& banding = {});

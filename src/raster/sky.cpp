@@ -6,25 +6,29 @@
 #include <cstring>
 
 #include "base/blend.h"
-#include "base/instruction_set.h"
 #include "base/sine_cosine.h"
 #include "raster/sky_rows.h"
 #include "raster/sky_stops.h"
 
 namespace {
 
-// Each layer cell stands for a 4 x 4 block of frame pixels.
-constexpr std::uint64_t CELL_SIZE_PX = 4;
-
 float clamp_unit(float value) {
   return std::min(std::max(value, 0.0f), 1.0f);
 }
 
 float cell_centre(std::uint64_t cell) {
-  return (static_cast<float>(cell) + 0.5f) * 4.0f;
+  return (static_cast<float>(cell) + 0.5f) * static_cast<float>(CELL_SIZE_PX);
 }
 
 }  // namespace
+
+SkyLayer make_sky_layer(std::uint64_t frame_width, std::uint64_t frame_height) {
+  SkyLayer sky;
+  sky.width = std::max<std::uint64_t>(frame_width / CELL_SIZE_PX, 1);
+  sky.height = std::max<std::uint64_t>(frame_height / CELL_SIZE_PX, 1);
+  sky.cells.assign(sky.width * sky.height, 0u);
+  return sky;
+}
 
 Colour sky_colour(float s) {
   for (std::size_t i = 1; i < SKY_STOP_COUNT; ++i) {
@@ -44,7 +48,7 @@ namespace {
 
 // What every row of one refresh shares.
 struct SkyRefresh {
-  Scene* scene = nullptr;
+  SkyLayer* sky = nullptr;
   float centre_x = 0.0f;
   float centre_y = 0.0f;
   float gradient_span = 0.0f;
@@ -59,13 +63,13 @@ struct SkyRefresh {
 constexpr std::uint64_t ROWS_PER_PART = 16;
 
 void refresh_rows(const SkyRefresh& refresh, std::uint64_t first, std::uint64_t end) {
-  Scene& scene = *refresh.scene;
+  SkyLayer& sky = *refresh.sky;
   for (std::uint64_t j = first; j < end; ++j) {
     const float py = cell_centre(j);
     const float gradient_dy = py - refresh.centre_y;
     const float vignette_dy = py - refresh.middle_y;
-    const SkyRow row{scene.sky.data() + j * scene.sky_width,
-                     scene.sky_width,
+    const SkyRow row{sky.cells.data() + j * sky.width,
+                     sky.width,
                      refresh.centre_x,
                      gradient_dy * gradient_dy,
                      refresh.gradient_span,
@@ -83,31 +87,30 @@ void refresh_rows(const SkyRefresh& refresh, std::uint64_t first, std::uint64_t 
 void refresh_part(void* context, std::uint64_t part) {
   const auto& refresh = *static_cast<const SkyRefresh*>(context);
   const std::uint64_t first = part * ROWS_PER_PART;
-  refresh_rows(refresh, first, std::min(first + ROWS_PER_PART, refresh.scene->sky_height));
+  refresh_rows(refresh, first, std::min(first + ROWS_PER_PART, refresh.sky->height));
 }
 
 }  // namespace
 
-void refresh_sky(Scene& scene, float t, WorkerPool* pool) {
-  if (!(t - scene.sky_refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
+void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set, WorkerPool* pool) {
+  if (!(t - sky.refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
   const float wf = static_cast<float>(scene.width);
   const float hf = static_cast<float>(scene.height);
   constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;
-  SkyRefresh refresh{
-      &scene,
-      (0.1f * sine(0.04f * t) + 0.45f) * wf,
-      (0.08f * cosine((0.04f * t) * 0.7f) + 0.35f) * hf,
-      std::max(wf, hf) * 1.1f,
-      std::sqrt(hf * hf + wf * wf) * 0.5f,
-      wf * 0.5f,
-      hf * 0.5f,
-      active_instruction_set() != InstructionSet::Scalar && scene.sky_width < MAX_VECTOR_CELLS};
+  SkyRefresh refresh{&sky,
+                     (0.1f * sine(0.04f * t) + 0.45f) * wf,
+                     (0.08f * cosine((0.04f * t) * 0.7f) + 0.35f) * hf,
+                     std::max(wf, hf) * 1.1f,
+                     std::sqrt(hf * hf + wf * wf) * 0.5f,
+                     wf * 0.5f,
+                     hf * 0.5f,
+                     includes_avx2(set) && sky.width < MAX_VECTOR_CELLS};
   if (pool != nullptr) {
-    pool->run((scene.sky_height + ROWS_PER_PART - 1) / ROWS_PER_PART, refresh_part, &refresh);
+    pool->run((sky.height + ROWS_PER_PART - 1) / ROWS_PER_PART, refresh_part, &refresh);
   } else {
-    refresh_rows(refresh, 0, scene.sky_height);
+    refresh_rows(refresh, 0, sky.height);
   }
-  scene.sky_refreshed_at = t;
+  sky.refreshed_at = t;
 }
 
 void refresh_sky_row_scalar(const SkyRow& row) {
@@ -127,12 +130,12 @@ void refresh_sky_row_scalar(const SkyRow& row) {
   }
 }
 
-void upscale_sky(const Scene& scene, FrameBuffer frame, RowBand rows) {
+void upscale_sky(const SkyLayer& sky, FrameBuffer frame, RowBand rows) {
   const std::uint64_t width = frame.width;
-  const std::uint64_t last_cell_column = scene.sky_width - 1;
-  const std::uint64_t last_cell_row = scene.sky_height - 1;
+  const std::uint64_t last_cell_column = sky.width - 1;
+  const std::uint64_t last_cell_row = sky.height - 1;
   std::uint32_t* pixels = frame.pixels.data();
-  const std::uint32_t* cells = scene.sky.data();
+  const std::uint32_t* cells = sky.cells.data();
   const auto first_row = static_cast<std::uint64_t>(std::max(rows.first, std::int64_t{0}));
   const std::uint64_t end_row =
       std::min(static_cast<std::uint64_t>(std::max(rows.end, std::int64_t{0})), frame.height);
@@ -145,13 +148,12 @@ void upscale_sky(const Scene& scene, FrameBuffer frame, RowBand rows) {
       std::memcpy(row, row - width, width * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* source = cells + cell_row * scene.sky_width;
+    const std::uint32_t* source = cells + cell_row * sky.width;
     // Whole cells four words at a time, then the last 1 to 3 columns (or, in a frame
     // narrower than a cell, all of them) repeat the last cell.
-    const std::uint64_t whole_cells = std::min(width / CELL_SIZE_PX, scene.sky_width);
+    const std::uint64_t whole_cells = std::min(width / CELL_SIZE_PX, sky.width);
     for (std::uint64_t cell = 0; cell < whole_cells; ++cell) {
-      std::uint32_t* block = row + cell * CELL_SIZE_PX;
-      block[0] = block[1] = block[2] = block[3] = source[cell];
+      std::fill_n(row + cell * CELL_SIZE_PX, CELL_SIZE_PX, source[cell]);
     }
     for (std::uint64_t x = whole_cells * CELL_SIZE_PX; x < width; ++x) {
       row[x] = source[std::min(x / CELL_SIZE_PX, last_cell_column)];

@@ -1,24 +1,46 @@
 // The background: a wandering radial pastel gradient with a corner vignette, computed
-// at quarter resolution into the scene's sky layer and enlarged into every frame.
+// at quarter resolution into the sky layer and enlarged into every frame.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "base/colour.h"
+#include "base/instruction_set.h"
 #include "base/worker_pool.h"
 #include "raster/frame_buffer.h"
+#include "raster/sky_rows.h"
 #include "scene/scene.h"
 
 // The layer is recomputed only once 0.2 s have passed since its last refresh.
 inline constexpr float SKY_REFRESH_INTERVAL_S = 0.2f;
 
-// Recomputes every cell and stamps the layer with t when t - sky_refreshed_at >= 0.2;
-// otherwise (a NaN difference included) changes nothing. With a pool, its threads share
-// the layer's rows; every cell comes out the same.
-void refresh_sky(Scene& scene, float t, WorkerPool* pool = nullptr);
+// The sky as drawing keeps it from frame to frame: the one thing besides the frame's
+// pixels that drawing a frame changes.
+struct SkyLayer {
+  std::vector<std::uint32_t> cells;  // width * height, row-major, 0x00RRGGBB
+  std::uint64_t width = 1;           // cells
+  std::uint64_t height = 1;
+  // The lowest finite single until the first refresh, so that the first frame refreshes.
+  float refreshed_at = std::numeric_limits<float>::lowest();
+};
+
+// The layer of a frame of frame_width x frame_height pixels: one cell per whole block,
+// at least one each way, every cell 0 and never refreshed.
+SkyLayer make_sky_layer(std::uint64_t frame_width, std::uint64_t frame_height);
+
+// Recomputes every cell for the scene's size and stamps the layer with t when
+// t - refreshed_at >= 0.2; otherwise (a NaN difference included) changes nothing. With a
+// pool, its threads share the layer's rows; every cell comes out the same on every pool
+// and instruction set.
+void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set,
+                 WorkerPool* pool = nullptr);
 
 // Writes every frame pixel of the band's rows from its cell by nearest-neighbour
 // enlargement; the last 1 to 3 columns or rows of a size that is not a multiple of 4
 // repeat the last cell.
-void upscale_sky(const Scene& scene, FrameBuffer frame, RowBand rows = ALL_ROWS);
+void upscale_sky(const SkyLayer& sky, FrameBuffer frame, RowBand rows = ALL_ROWS);
 
 // The gradient colour at position s: pink at 0, light blue at 1.
 Colour sky_colour(float s);

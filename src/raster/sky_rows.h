@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// Each layer cell stands for a square block of this many frame pixels a side; a cell's
+// colour is the one at the block's centre.
+inline constexpr std::uint64_t CELL_SIZE_PX = 4;
+
 // What a layer row needs: the gradient centre's column and the row's squared vertical
 // distance from it, the same for the frame's middle (vignette), and both spans.
 struct SkyRow {

@@ -69,7 +69,7 @@ void refresh_sky_row_avx2(const SkyRow& row) {
     const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(k)),
                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256 px = _mm256_mul_ps(_mm256_add_ps(_mm256_cvtepi32_ps(index), _mm256_set1_ps(0.5f)),
-                                    _mm256_set1_ps(4.0f));
+                                    _mm256_set1_ps(static_cast<float>(CELL_SIZE_PX)));
     const __m256 gradient_dx = _mm256_sub_ps(px, _mm256_set1_ps(row.centre_x));
     const __m256 s = at_most_one(
         _mm256_div_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(gradient_dx, gradient_dx),

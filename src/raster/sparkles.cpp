@@ -10,26 +10,17 @@
 
 namespace {
 
-constexpr Colour WHITE{255.0f, 255.0f, 255.0f};
-
 // A sparkle is never thinner than this, so it never vanishes into a fraction of a pixel.
 constexpr float MIN_RADIUS_PX = 0.5f;
-
-// A sparkle's radius is at most its own radius (times at most 1 + 2^-23) or
-// MIN_RADIUS_PX, and its box reaches 1 pixel beyond that, rounded outwards: a band of rows
-// further from its centre skips its sines. A NaN or infinite radius never skips.
-bool may_reach(const Sparkle& sparkle, RowBand rows) {
-  const float reach = std::fabs(sparkle.radius) * 1.01f + 4.0f;
-  return !(sparkle.y + reach < static_cast<float>(rows.first) ||
-           sparkle.y - reach > static_cast<float>(rows.end));
-}
 
 }  // namespace
 
 void draw_sparkles(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   std::uint32_t* pixels = frame.pixels.data();
   for (const Sparkle& sparkle : scene.sparkles) {
-    if (!may_reach(sparkle, rows)) continue;
+    // The drawn radius is at most the sparkle's own (or MIN_RADIUS_PX), and its box
+    // reaches 1 pixel beyond it.
+    if (!may_reach(sparkle.y, sparkle.radius, rows)) continue;
     const float w = sparkle.twinkle_rate * t;
     const float alpha = std::max(sine(w + sparkle.phase) * 0.5f + 0.4f, 0.0f);
     if (alpha <= 0.0f) continue;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/instruction_set.h"
 #include "base/sine_cosine.h"
 #include "raster/pixel_box.h"
 #include "raster/sprite_rows.h"
@@ -46,10 +45,10 @@ bool fits_vector_loops(const SpriteImage& image, const PixelBox& box) {
 
 using RowLoop = void (*)(const SpriteRow&, const SpriteMapping&, const SpriteBitmap&);
 
-RowLoop row_loop(SpritePass pass, bool vector_loops) {
+RowLoop row_loop(SpritePass pass, InstructionSet set, bool vector_loops) {
   const bool shadow = pass == SpritePass::Shadow;
   if (vector_loops) {
-    switch (active_instruction_set()) {
+    switch (set) {
       case InstructionSet::Avx512:
         return shadow ? shade_row_avx512 : composite_row_avx512;
       case InstructionSet::Avx2:
@@ -64,16 +63,17 @@ RowLoop row_loop(SpritePass pass, bool vector_loops) {
 }  // namespace
 
 void draw_sprite(FrameBuffer frame, const SpriteImage& image, const Drifter& drifter, float scale,
-                 RowBand rows) {
+                 InstructionSet set, RowBand rows) {
   const float k = (drifter.size * drifter.pulse) / image.content_width;
   // The shadow's displacement is in screen pixels and does not turn with the picture.
   draw_sprite_pass(frame, image, 8.0f * scale + drifter.x, scale * 12.0f + drifter.y, k,
-                   drifter.angle, SpritePass::Shadow, rows);
-  draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite, rows);
+                   drifter.angle, SpritePass::Shadow, set, rows);
+  draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite, set,
+                   rows);
 }
 
 void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, float cy, float k,
-                      float angle, SpritePass pass, RowBand rows) {
+                      float angle, SpritePass pass, InstructionSet set, RowBand rows) {
   if (k <= 0.0f) return;
   const float wf = static_cast<float>(image.width);
   const float hf = static_cast<float>(image.height);
@@ -101,7 +101,7 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
   bitmap.rows_ahead = rows_ahead(mapping, image.width);
   const std::int64_t frame_ahead =
       FRAME_PREFETCH_ROWS * static_cast<std::int64_t>(std::min(frame.width, MAX_FRAME_WIDTH));
-  const RowLoop loop = row_loop(pass, fits_vector_loops(image, box));
+  const RowLoop loop = row_loop(pass, set, fits_vector_loops(image, box));
   const RowStretches stretches = row_stretches(mapping, bounds, box);
   const RowRange reached = rows_within(mapping, bounds, cy, box);
   const std::int64_t end_row = std::min(reached.end, rows.end);

@@ -50,16 +50,6 @@ int inside(const LineCrossings& crossings, float px) {
   return static_cast<int>(odd);
 }
 
-// At any breath and turn every vertex lies within size (times at most 1 + 2^-23) of the
-// centre, so a star whose centre is further than that, with room for the box's rounding
-// outwards, from a band's rows draws nothing there: the band skips its outline's sines
-// and cosines. A NaN or infinite size never skips.
-bool may_reach(float centre_y, float size, RowBand rows) {
-  const float reach = std::fabs(size) * 1.01f + 4.0f;
-  return !(centre_y + reach < static_cast<float>(rows.first) ||
-           centre_y - reach > static_cast<float>(rows.end));
-}
-
 }  // namespace
 
 StarOutline star_outline(const Star& star, float t) {
@@ -84,6 +74,7 @@ bool star_contains(const StarOutline& outline, float px, float py) {
 void draw_stars(FrameBuffer frame, const Scene& scene, float t, RowBand rows) {
   std::uint32_t* pixels = frame.pixels.data();
   for (const Star& star : scene.stars) {
+    // At any breath and turn every vertex lies within the star's size of its centre.
     if (!may_reach(star.y, star.size, rows)) continue;
     const StarOutline outline = star_outline(star, t);
     const float alpha = star_alpha(star, t);

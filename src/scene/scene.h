@@ -1,20 +1,18 @@
-// Everything animated and drawn for one window size: the prepared pictures, the
-// drifters and the visitor, the stars and sparkles, the sky layer and the generator.
+// The animation of one window size: the drifters and the visitor, the stars and
+// sparkles, and the generator that places them. The pictures they are drawn with
+// (sprites/scene_pictures.h) and the sky layer that drawing keeps (raster/sky.h) are
+// records of their own.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "base/colour.h"
 #include "scene/xorshift32.h"
-#include "sprites/prepare_sprite.h"
-#include "sprites/scene_pictures.h"
-#include "sprites/sprite_image.h"
 
 struct Drifter {
-  std::uint64_t kind = 0;  // index into Scene::images; 0 (unused) for the visitor
+  std::uint64_t kind = 0;  // row of the sprite table; 0 (unused) for the visitor
   float x = 0.0f;          // centre, px
   float y = 0.0f;
   float size = 0.0f;  // drawn content width at pulse 1, px
@@ -59,34 +57,20 @@ struct Scene {
   std::uint64_t width = 0;
   std::uint64_t height = 0;
   float scale = 0.0f;  // height / 1080: ref-px to px
+  // The widths the pictures are prepared at for this size, px.
   std::uint32_t sprite_size = 0;
   std::uint32_t visitor_size = 0;
-  std::array<SpriteImage, 8> images;
-  SpriteImage visitor_image;
   std::array<Drifter, 16> drifters{};
   std::optional<Drifter> visitor;
   float next_visitor_at = 0.0f;
   std::array<Star, 14> stars{};
   std::array<Sparkle, 22> sparkles{};
-  std::vector<std::uint32_t> sky;  // sky_width * sky_height cells, 0x00RRGGBB
-  std::uint64_t sky_width = 1;
-  std::uint64_t sky_height = 1;
-  float sky_refreshed_at = 0.0f;
   XorShift32 rng;
 
-  // Builds for a client of width x height (both at least 1), seeded from the wall clock.
-  static Scene build(std::uint32_t width, std::uint32_t height);
-  // The same, preparing the pictures in working memory that the caller keeps from one
-  // build to the next, so that a rebuild touches no fresh pages for it, and on the
-  // threads of the workers' pool if they have one (the pictures come out the same).
-  static Scene build(std::uint32_t width, std::uint32_t height, SpriteScratch& scratch);
-  static Scene build(std::uint32_t width, std::uint32_t height, PictureWorkers workers);
-  // The same with the clock reading replaced by the given clock_bits.
-  static Scene build_with_clock_bits(std::uint32_t width, std::uint32_t height,
-                                     std::uint32_t clock_bits, PictureWorkers workers = {});
-  // The same from a raw seed (see scene_seed.h).
-  static Scene build_from_raw_seed(std::uint32_t width, std::uint32_t height,
-                                   std::uint32_t raw_seed, PictureWorkers workers = {});
+  // Builds for a client of width x height (both at least 1), seeded from the size and
+  // the clock bits (see scene_seed.h: the running program reads them from the wall
+  // clock, the still tool and the tests choose them).
+  static Scene build(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits);
 
   // Moves the scene on by one frame at frame-clock time t with step dt (at most 0.1).
   void advance(float t, float dt);

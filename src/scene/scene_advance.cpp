@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/sine_cosine.h"
-#include "scene/frame_clock.h"
 #include "scene/draw_spans.h"
 #include "scene/frame_clock.h"
 #include "scene/scene.h"
@@ -37,17 +36,17 @@ Drifter enter_visitor(float width, float height, float scale, XorShift32& rng) {
   Drifter visitor;
   visitor.kind = 0;
   const bool from_right = rng.next_unit() < 0.5f;
-  visitor.size = scale * rng.next_range(28.0f, 64.0f);
+  visitor.size = scale * rng.next_in_span(64.0f, 28.0f);
   visitor.y = rng.next_unit() * (height * 0.85f - 0.15f * height) + 0.15f * height;
-  const float speed = rng.next_range(18.0f, 26.0f);
-  visitor.vy = rng.next_range(12.0f, -6.0f);
-  visitor.angle = rng.next_range(0.4f, -0.2f);
-  visitor.spin = rng.next_range(0.7f, -0.35f);
-  visitor.bob_rate = rng.next_range(1.7f, 0.5f);
+  const float speed = rng.next_in_span(26.0f, 18.0f);
+  visitor.vy = rng.next_in_span(-6.0f, 12.0f);
+  visitor.angle = rng.next_in_span(-0.2f, 0.4f);
+  visitor.spin = rng.next_in_span(-0.35f, 0.7f);
+  visitor.bob_rate = rng.next_in_span(0.5f, 1.7f);
   visitor.phase = rng.next_unit() * PHASE_SPAN;
   visitor.pulse = 1.0f;
-  visitor.pulse_rate = rng.next_range(PULSE_RATE_SPAN, 1.6f);
-  visitor.pulse_depth = rng.next_range(0.08f, 0.08f);
+  visitor.pulse_rate = rng.next_in_span(1.6f, PULSE_RATE_SPAN);
+  visitor.pulse_depth = rng.next_in_span(0.08f, 0.08f);
   visitor.x = from_right ? width + visitor.size : -visitor.size;
   visitor.vx = from_right ? -speed : speed;
   return visitor;
@@ -72,7 +71,7 @@ void Scene::advance(float t, float dt) {
     const float leave_margin = visitor->size * 1.2f;
     if (!(visitor->x < -leave_margin || visitor->x > leave_margin + width_px)) return;
     visitor.reset();
-    next_visitor_at = rng.next_range(120.0f, 120.0f) + t;
+    next_visitor_at = rng.next_in_span(120.0f, 120.0f) + t;
   }
 
   if (t >= next_visitor_at) visitor = enter_visitor(width_px, height_px, scale, rng);

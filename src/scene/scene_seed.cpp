@@ -1,4 +1,4 @@
-// The scene seed from the window size and the UTC wall clock.
+// The scene seed from the window size and clock bits, and the UTC wall clock's bits.
 #include "scene/scene_seed.h"
 
 std::uint32_t clock_bits_since_epoch(std::chrono::nanoseconds since_epoch) {
@@ -13,8 +13,8 @@ std::uint32_t raw_scene_seed(std::uint32_t width, std::uint32_t height, std::uin
   return (width << 8) ^ height ^ clock_bits;
 }
 
-std::uint32_t scene_seed(std::uint32_t width, std::uint32_t height) {
+std::uint32_t wall_clock_bits() {
   const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
       std::chrono::system_clock::now().time_since_epoch());
-  return raw_scene_seed(width, height, clock_bits_since_epoch(since_epoch));
+  return clock_bits_since_epoch(since_epoch);
 }

@@ -1,5 +1,6 @@
-// The raw seed of a scene: the window size mixed with the UTC wall clock, so that
-// every scene differs from the last even at the same size.
+// The raw seed of a scene: the window size mixed with clock bits, in the running
+// program those of the UTC wall clock, so that every scene differs from the last even at
+// the same size.
 #pragma once
 
 #include <chrono>
@@ -15,5 +16,6 @@ std::uint32_t clock_bits_since_epoch(std::chrono::nanoseconds since_epoch);
 // (width << 8, kept to 32 bits) XOR height XOR clock_bits.
 std::uint32_t raw_scene_seed(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits);
 
-// Reads the UTC wall clock once.
-std::uint32_t scene_seed(std::uint32_t width, std::uint32_t height);
+// clock_bits_since_epoch of the UTC wall clock, read once: what the running program
+// seeds each scene build with.
+std::uint32_t wall_clock_bits();

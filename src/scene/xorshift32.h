@@ -26,8 +26,9 @@ struct XorShift32 {
   // A fraction in [0, 1) on a grid of 2^-24.
   float next_unit() { return static_cast<float>(next_u32() >> 8) * 0x1p-24f; }
 
-  // next_unit() * span + low, multiplication first, in single precision.
-  float next_range(float span, float low) { return next_unit() * span + low; }
+  // A number in [low, low + span): next_unit() * span + low, multiplication first, in
+  // single precision.
+  float next_in_span(float low, float span) { return next_unit() * span + low; }
 
   // Keeps the value's sign when the output is odd, negates it when even.
   float next_signed(float value) { return (next_u32() & 1u) != 0 ? value : -value; }

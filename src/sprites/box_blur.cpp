@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "base/instruction_set.h"
 #include "sprites/exact_division.h"
 
 namespace {
@@ -36,18 +35,19 @@ constexpr std::size_t COLUMN_BLOCK = 256;
 // The radii the AVX2 passes take: windows of 2 to 127 samples.
 constexpr std::size_t LONGEST_AVX2_RADIUS = 63;
 
-bool avx2_serves(std::size_t radius) {
-  return radius >= 1 && radius <= LONGEST_AVX2_RADIUS && avx2_active();
+bool avx2_serves(std::size_t radius, InstructionSet set) {
+  return radius >= 1 && radius <= LONGEST_AVX2_RADIUS && includes_avx2(set);
 }
 
 }  // namespace
 
 void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
-                         std::size_t width, std::size_t height, std::size_t radius) {
+                         std::size_t width, std::size_t height, std::size_t radius,
+                         InstructionSet set) {
   if (width == 0 || height == 0) return;
   // A window reaching past both ends covers the row whatever its radius.
   radius = std::min(radius, width - 1);
-  if (avx2_serves(radius)) {
+  if (avx2_serves(radius, set)) {
     box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
   } else {
     box_pass_horizontal_portable(source, target, width, height, radius);
@@ -55,10 +55,11 @@ void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::ui
 }
 
 void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
-                       std::size_t width, std::size_t height, std::size_t radius) {
+                       std::size_t width, std::size_t height, std::size_t radius,
+                       InstructionSet set) {
   if (width == 0 || height == 0) return;
   radius = std::min(radius, height - 1);
-  if (avx2_serves(radius)) {
+  if (avx2_serves(radius, set)) {
     box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
   } else {
     box_pass_vertical_portable(source, target, width, height, radius);
@@ -139,11 +140,11 @@ void box_pass_vertical_portable(std::span<const std::uint8_t> source,
 }
 
 void box_blur(std::span<std::uint8_t> mask, std::size_t width, std::size_t height,
-              std::size_t radius, std::vector<std::uint8_t>& scratch) {
+              std::size_t radius, std::vector<std::uint8_t>& scratch, InstructionSet set) {
   if (width == 0 || height == 0) return;
   scratch.resize(width * height);
   for (int pass = 0; pass < 3; ++pass) {
-    box_pass_horizontal(mask, scratch, width, height, radius);
-    box_pass_vertical(scratch, mask, width, height, radius);
+    box_pass_horizontal(mask, scratch, width, height, radius, set);
+    box_pass_vertical(scratch, mask, width, height, radius, set);
   }
 }

@@ -7,14 +7,19 @@
 #include <span>
 #include <vector>
 
+#include "base/instruction_set.h"
+
 // target[y][x] = (sum of source[y][lo..hi]) / (hi - lo + 1), truncated, where
-// lo = max(x - radius, 0) and hi = min(x + radius, width - 1).
+// lo = max(x - radius, 0) and hi = min(x + radius, width - 1); on the AVX2 loop when the
+// set includes it and it takes the radius.
 void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
-                         std::size_t width, std::size_t height, std::size_t radius);
+                         std::size_t width, std::size_t height, std::size_t radius,
+                         InstructionSet set);
 
 // The same along columns: the window runs over rows y - radius to y + radius, clipped.
 void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint8_t> target,
-                       std::size_t width, std::size_t height, std::size_t radius);
+                       std::size_t width, std::size_t height, std::size_t radius,
+                       InstructionSet set);
 
 // The plain versions of these, for processors without AVX2 and radii it does not take.
 void box_pass_horizontal_portable(std::span<const std::uint8_t> source,
@@ -35,4 +40,4 @@ void box_pass_vertical_avx2(const std::uint8_t* source, std::uint8_t* target, st
 // Three horizontal-then-vertical passes over mask, in place. scratch is resized to the
 // mask and keeps its memory for the next blur.
 void box_blur(std::span<std::uint8_t> mask, std::size_t width, std::size_t height,
-              std::size_t radius, std::vector<std::uint8_t>& scratch);
+              std::size_t radius, std::vector<std::uint8_t>& scratch, InstructionSet set);

@@ -4,7 +4,9 @@
 #include "sprites/decode_png.h"
 
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -43,29 +45,38 @@ void decoder_free(void* bytes) {
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+EmbeddedPictureError::EmbeddedPictureError(const std::string& reason)
+    : std::runtime_error("embedded sprite failed to decode: " + reason) {}
+
 namespace {
 
+// The decoder says "outofmem" whenever an allocation failed; that is the machine's
+// state, not the picture's, and is reported as any other C++ allocation failure.
 [[noreturn]] void fail_to_decode(const char* reason) {
-  std::fprintf(stderr, "embedded sprite failed to decode: %s\n", reason);
-  std::exit(1);
+  if (reason != nullptr && std::strcmp(reason, "outofmem") == 0) throw std::bad_alloc();
+  throw EmbeddedPictureError(reason != nullptr ? reason : "unknown reason");
 }
 
+// A decoded picture, or a null rgba and the decoder's reason.
 struct Decoding {
   std::uint8_t* rgba = nullptr;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  const char* failure = nullptr;
 };
 
+// Decodes with whatever memory active_memory names; never throws, so that the caller
+// can stop naming its memory before it reports a failure.
 Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
   // The decoder counts its input in int.
-  if (png.size() > static_cast<std::size_t>(INT_MAX)) fail_to_decode("file too large");
+  if (png.size() > static_cast<std::size_t>(INT_MAX)) return {.failure = "file too large"};
   int width = 0;
   int height = 0;
   int channels_in_file = 0;
   constexpr int RGBA_CHANNELS = 4;
   std::uint8_t* rgba = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width,
                                              &height, &channels_in_file, RGBA_CHANNELS);
-  if (rgba == nullptr) fail_to_decode(stbi_failure_reason());
+  if (rgba == nullptr) return {.failure = stbi_failure_reason()};
   return {rgba, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
@@ -73,6 +84,7 @@ Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
 
 DecodedPicture decode_png(std::span<const std::uint8_t> png) {
   const Decoding decoding = decode_with_active_memory(png);
+  if (decoding.rgba == nullptr) fail_to_decode(decoding.failure);
   DecodedPicture picture;
   picture.rgba.reset(decoding.rgba);
   picture.width = decoding.width;
@@ -85,6 +97,7 @@ DecodedPictureView decode_png(std::span<const std::uint8_t> png, DecoderMemory& 
   active_memory = &memory;
   const Decoding decoding = decode_with_active_memory(png);
   active_memory = nullptr;
+  if (decoding.rgba == nullptr) fail_to_decode(decoding.failure);
   // While the block is still growing the picture may come from the heap; it is
   // released with the next decoding or with the memory.
   if (!block_holds(memory, decoding.rgba)) memory.heap_picture.reset(decoding.rgba);

@@ -2,27 +2,32 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 #include "sprites/decoder_memory.h"
 
-struct DecodedPictureRelease {
-  void operator()(std::uint8_t* rgba) const { std::free(rgba); }
+// The bytes of an embedded picture are not a PNG the decoder can read. The pictures are
+// built into the program, so this is a defect of the build, not of the machine; what()
+// is "embedded sprite failed to decode: " and the decoder's reason.
+class EmbeddedPictureError : public std::runtime_error {
+ public:
+  explicit EmbeddedPictureError(const std::string& reason);
 };
 
 // width x height pixels of R, G, B, A bytes (straight alpha), rows top to bottom.
 struct DecodedPicture {
-  std::unique_ptr<std::uint8_t, DecodedPictureRelease> rgba;
+  std::unique_ptr<std::uint8_t, HeapRelease> rgba;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
 };
 
 // Samples are taken as stored: gamma, sRGB and colour-profile chunks are ignored.
-// Does not return if the bytes are not a PNG it can decode: the pictures are built
-// into the program, so that can only mean broken data, and the program ends with
-// "embedded sprite failed to decode" and the decoder's reason on standard error.
+// Throws std::bad_alloc when the decoder runs out of memory and EmbeddedPictureError
+// when the bytes are not a PNG it can decode; either may happen on a worker thread, and
+// the pool hands it on to the thread that asked for the work.
 DecodedPicture decode_png(std::span<const std::uint8_t> png);
 
 // A picture decoded into a DecoderMemory: the same pixels, valid until that memory

@@ -14,6 +14,11 @@ std::size_t aligned(std::size_t size) {
   return (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment;
 }
 
+// Whether a decoding that has asked for `wanted` bytes may ask for `rounded` more.
+bool within_limit(const DecoderMemory& memory, std::size_t rounded) {
+  return rounded <= memory.byte_limit && memory.wanted <= memory.byte_limit - rounded;
+}
+
 }  // namespace
 
 bool block_holds(const DecoderMemory& memory, const void* bytes) {
@@ -37,6 +42,7 @@ void* allocate_decoder_bytes(DecoderMemory& memory, std::size_t size) {
   // Counting every request in full, whatever is later grown in place or freed, bounds
   // the block this decoding would have needed from above.
   const std::size_t rounded = aligned(size);
+  if (!within_limit(memory, rounded)) return nullptr;
   memory.wanted += rounded;
   if (rounded > memory.capacity - memory.used) return std::malloc(size);
   std::byte* bytes = memory.block.get() + memory.used;
@@ -47,6 +53,7 @@ void* allocate_decoder_bytes(DecoderMemory& memory, std::size_t size) {
 void* reallocate_decoder_bytes(DecoderMemory& memory, void* bytes, std::size_t old_size,
                                std::size_t new_size) {
   if (bytes == nullptr) return allocate_decoder_bytes(memory, new_size);
+  if (!within_limit(memory, aligned(new_size))) return nullptr;
   if (!block_holds(memory, bytes)) {
     memory.wanted += aligned(new_size);
     return std::realloc(bytes, new_size);

@@ -5,7 +5,13 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+
+// Gives the decoder's heap memory back with free, as it came from malloc or realloc.
+struct HeapRelease {
+  void operator()(void* bytes) const { std::free(bytes); }
+};
 
 // One block handed out from the bottom up and given back all at once when the next
 // decoding starts; only the most recent allocation can grow in place. What does not
@@ -16,8 +22,11 @@ struct DecoderMemory {
   std::size_t capacity = 0;  // bytes in block
   std::size_t used = 0;      // bytes handed out from the bottom of block
   std::size_t wanted = 0;    // bytes the current decoding has asked for in all
+  // Requests that would take a decoding past this many bytes in all fail, as the heap's
+  // do when memory runs out; tests lower it to see that failure reach the caller.
+  std::size_t byte_limit = std::numeric_limits<std::size_t>::max();
   // A decoded picture that did not fit in the block, kept until the next decoding.
-  std::unique_ptr<void, decltype(&std::free)> heap_picture{nullptr, &std::free};
+  std::unique_ptr<void, HeapRelease> heap_picture;
 };
 
 // Takes back everything handed out so far (which must no longer be used) and grows

@@ -1,11 +1,9 @@
-// The plain premultiplication, and the choice of the AVX2 one where the processor has it.
+// The plain premultiplication, and the choice of the AVX2 one when the set includes it.
 #include "sprites/premultiply.h"
 
-#include "base/instruction_set.h"
-
 void premultiply_row(const std::uint8_t* straight, std::size_t pixels, std::uint8_t* premultiplied,
-                     std::uint8_t* alpha) {
-  if (avx2_active()) {
+                     std::uint8_t* alpha, InstructionSet set) {
+  if (includes_avx2(set)) {
     premultiply_row_avx2(straight, pixels, premultiplied, alpha);
   } else {
     premultiply_row_portable(straight, pixels, premultiplied, alpha);

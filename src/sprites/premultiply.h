@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/instruction_set.h"
+
 // For each of the pixels in straight (R, G, B, A bytes): premultiplied gets
-// floor(R x A / 255), floor(G x A / 255), floor(B x A / 255), A and alpha gets A.
+// floor(R x A / 255), floor(G x A / 255), floor(B x A / 255), A and alpha gets A; on the
+// AVX2 loop when the set includes it.
 void premultiply_row(const std::uint8_t* straight, std::size_t pixels, std::uint8_t* premultiplied,
-                     std::uint8_t* alpha);
+                     std::uint8_t* alpha, InstructionSet set);
 
 void premultiply_row_portable(const std::uint8_t* straight, std::size_t pixels,
                               std::uint8_t* premultiplied, std::uint8_t* alpha);

@@ -23,15 +23,15 @@ constexpr std::size_t RGBA_CHANNELS = 4;
 // (both already offset to the row's first content pixel). Rounding and premultiplying
 // each run over the whole row, in loops of their own that vectorise.
 void write_content_row(const float* pixel_sums, std::size_t content_width, std::uint8_t* rounded,
-                       std::uint8_t* pixels, std::uint8_t* mask) {
-  round_channels(pixel_sums, RGBA_CHANNELS * content_width, rounded);
-  premultiply_row(rounded, content_width, pixels, mask);
+                       std::uint8_t* pixels, std::uint8_t* mask, InstructionSet set) {
+  round_channels(pixel_sums, RGBA_CHANNELS * content_width, rounded, set);
+  premultiply_row(rounded, content_width, pixels, mask, set);
 }
 
 }  // namespace
 
 SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size,
-                           Colour glow_colour, SpriteScratch& scratch) {
+                           Colour glow_colour, InstructionSet set, SpriteScratch& scratch) {
   const DecodedPictureView picture = decode_png(png, scratch.decoder_memory);
   const SpriteFit fit = fit_sprite(picture.width, picture.height, size);
   const std::size_t margin = 3 * std::size_t{fit.blur_radius};
@@ -59,22 +59,22 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
   for (std::size_t y = 0; y < fit.content_height; ++y) {
     weigh_rows(picture.rgba + rows.first[y] * row_samples, row_samples,
                rows.weights.data() + rows.offset[y], rows.count[y], row_samples,
-               scratch.resampled_row.data());
+               scratch.resampled_row.data(), set);
     weigh_pixels(scratch.resampled_row.data(), scratch.column_taps, fit.content_width,
-                 scratch.pixel_sums.data());
+                 scratch.pixel_sums.data(), set);
     const std::size_t first_pixel = (y + margin) * image.width + margin;
     write_content_row(scratch.pixel_sums.data(), fit.content_width, scratch.rounded_row.data(),
                       image.pixels.data() + RGBA_CHANNELS * first_pixel,
-                      image.shadow_mask.data() + first_pixel);
+                      image.shadow_mask.data() + first_pixel, set);
   }
 
-  box_blur(image.shadow_mask, image.width, image.height, fit.blur_radius, scratch.blur);
+  box_blur(image.shadow_mask, image.width, image.height, fit.blur_radius, scratch.blur, set);
   compute_sprite_occupancy(image);
   return image;
 }
 
 SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size,
-                           Colour glow_colour) {
+                           Colour glow_colour, InstructionSet set) {
   SpriteScratch scratch;
-  return prepare_sprite(png, size, glow_colour, scratch);
+  return prepare_sprite(png, size, glow_colour, set, scratch);
 }

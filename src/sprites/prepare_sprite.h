@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "base/instruction_set.h"
 #include "sprites/decoder_memory.h"
 #include "sprites/sprite_image.h"
 #include "sprites/triangle_taps.h"
@@ -23,9 +24,10 @@ struct SpriteScratch {
   std::vector<std::uint8_t> blur;         // the box passes' intermediate mask
 };
 
-// Does not return if the PNG cannot be decoded: that can only mean broken embedded
-// data, so it ends the program with a message on standard error.
+// Throws what decode_png throws (std::bad_alloc, EmbeddedPictureError) and std::bad_alloc
+// for memory it cannot have itself.
+// Every instruction set gives the same bitmaps.
 SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size,
-                           Colour glow_colour, SpriteScratch& scratch);
+                           Colour glow_colour, InstructionSet set, SpriteScratch& scratch);
 SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size,
-                           Colour glow_colour);
+                           Colour glow_colour, InstructionSet set);

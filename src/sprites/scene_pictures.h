@@ -1,29 +1,44 @@
-// The nine pictures of one scene build, prepared together: on the threads of a pool
-// when there is one, each thread taking whole pictures, with the same bitmaps as when
-// one thread prepares them in order.
+// The nine pictures of one window size, prepared together and only read after: on the
+// threads of a pool when there is one, each thread taking whole pictures, with the same
+// bitmaps as when one thread prepares them in order.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "base/instruction_set.h"
 #include "base/worker_pool.h"
 #include "sprites/prepare_sprite.h"
+#include "sprites/sprite_asset.h"
 #include "sprites/sprite_image.h"
+
+// The drifters' table and the visitor.
+inline constexpr std::size_t SCENE_PICTURE_COUNT = DRIFTER_PICTURE_COUNT + 1;
 
 // Up to scratches.size() threads of the pool prepare at once, each in a scratch of its
 // own (kept by the caller from one build to the next). No pool, or no scratch: the
-// calling thread prepares every picture, in a scratch of the span's or a fresh one.
+// calling thread prepares every picture, in a scratch of the span's or a fresh one. The
+// instruction set is the one the loops of every thread run.
 struct PictureWorkers {
   WorkerPool* pool = nullptr;
-  std::span<SpriteScratch> scratches;
+  std::span<SpriteScratch> scratches{};
+  InstructionSet instruction_set = fastest_instruction_set();
 };
 
-// The most threads that can share a build's pictures.
-inline constexpr std::size_t MAX_PICTURE_THREADS = 9;
+// The threads of the pool that share a build's pictures, at most one per picture: the
+// scratches worth keeping for it.
+std::size_t picture_threads(const WorkerPool& pool);
 
-// Rows 0 to 7 of the sprite table at sprite_size into images, the visitor picture at
-// visitor_size into visitor.
-void prepare_scene_pictures(std::uint32_t sprite_size, std::uint32_t visitor_size,
-                            PictureWorkers workers, std::array<SpriteImage, 8>& images,
-                            SpriteImage& visitor);
+// Prepared once for a window size and shared, unchanged, by every frame drawn at it.
+struct ScenePictures {
+  std::array<SpriteImage, DRIFTER_PICTURE_COUNT> images;  // by row of the sprite table
+  SpriteImage visitor_image;
+};
+
+// Rows 0 to 7 of the sprite table at sprite_size, the visitor picture at visitor_size.
+// A failure on any thread (std::bad_alloc, EmbeddedPictureError) is thrown here once the
+// other threads are done.
+ScenePictures prepare_scene_pictures(std::uint32_t sprite_size, std::uint32_t visitor_size,
+                                     PictureWorkers workers);

@@ -25,7 +25,7 @@ std::span<const std::uint8_t> picture_bytes(const std::uint8_t* start, const std
 #define LUMABREEZE_PICTURE_BYTES(n) \
   picture_bytes(lumabreeze_picture_##n##_start, lumabreeze_picture_##n##_end)
 
-const std::array<SpriteAsset, 8> sprite_table = {{
+const std::array<SpriteAsset, DRIFTER_PICTURE_COUNT> sprite_table = {{
     {LUMABREEZE_PICTURE_BYTES(0), {255.0f, 170.0f, 0.0f}},
     {LUMABREEZE_PICTURE_BYTES(1), {255.0f, 30.0f, 80.0f}},
     {LUMABREEZE_PICTURE_BYTES(2), {255.0f, 120.0f, 220.0f}},

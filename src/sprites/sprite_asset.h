@@ -3,15 +3,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "base/colour.h"
+
+// The pictures of the drifters' table.
+inline constexpr std::size_t DRIFTER_PICTURE_COUNT = 8;
 
 struct SpriteAsset {
   std::span<const std::uint8_t> png;  // a complete PNG file
   Colour glow_colour;
 };
 
-extern const std::array<SpriteAsset, 8> sprite_table;
+extern const std::array<SpriteAsset, DRIFTER_PICTURE_COUNT> sprite_table;
 extern const SpriteAsset visitor_asset;

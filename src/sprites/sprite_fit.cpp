@@ -3,19 +3,9 @@
 #include "sprites/sprite_fit.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "base/blend.h"
 #include "base/rounding.h"
-
-namespace {
-
-std::uint32_t saturating_uint32(float value) {
-  constexpr std::int64_t largest = std::numeric_limits<std::uint32_t>::max();
-  return static_cast<std::uint32_t>(std::clamp(saturating_int64(value), std::int64_t{0}, largest));
-}
-
-}  // namespace
 
 std::uint32_t sprite_content_width(std::uint32_t size) {
   return std::max(size, 8u);

@@ -1,24 +1,24 @@
 // The portable weighted sums of the resize, and the choice of the AVX2 versions on
-// processors that have it (same results, several times faster on large pictures).
+// the sets that include it (same results, several times faster on large pictures).
 #include "sprites/weighted_sums.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "base/blend.h"
-#include "base/instruction_set.h"
 
 void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weights,
-                std::size_t count, std::size_t samples, float* sums) {
-  if (avx2_active()) {
+                std::size_t count, std::size_t samples, float* sums, InstructionSet set) {
+  if (includes_avx2(set)) {
     weigh_rows_avx2(rows, stride, weights, count, samples, sums);
   } else {
     weigh_rows_portable(rows, stride, weights, count, samples, sums);
   }
 }
 
-void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t outputs, float* sums) {
-  if (avx2_active()) {
+void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t outputs, float* sums,
+                  InstructionSet set) {
+  if (includes_avx2(set)) {
     weigh_pixels_avx2(row, taps.first.data(), taps.count.data(), taps.offset.data(),
                       taps.weights.data(), outputs, sums);
   } else {
@@ -26,8 +26,9 @@ void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t output
   }
 }
 
-void round_channels(const float* sums, std::size_t samples, std::uint8_t* rounded) {
-  if (avx2_active()) {
+void round_channels(const float* sums, std::size_t samples, std::uint8_t* rounded,
+                    InstructionSet set) {
+  if (includes_avx2(set)) {
     round_channels_avx2(sums, samples, rounded);
   } else {
     round_channels_portable(sums, samples, rounded);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -34,15 +35,27 @@ bool write_whole_file(const std::string& path, const std::vector<std::uint8_t>& 
   return true;
 }
 
+// The writer counts in int: a row's bytes, and the filtered image, a filter byte before
+// each row. Sizes beyond that cannot be written.
+bool writer_takes(std::uint64_t width, std::uint64_t height, int channels) {
+  constexpr std::uint64_t LARGEST = INT_MAX;
+  if (width == 0 || height == 0 || channels < 1 || channels > 4) return false;
+  const auto channel_count = static_cast<std::uint64_t>(channels);
+  if (width > (LARGEST - 1) / channel_count) return false;
+  return height <= LARGEST / (width * channel_count + 1);
+}
+
 }  // namespace
 
 bool write_png_file(const std::string& path, std::span<const std::uint8_t> samples,
                     std::uint64_t width, std::uint64_t height, int channels) {
-  if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
+  if (!writer_takes(width, height, channels)) return false;
+  const std::uint64_t stride = width * static_cast<std::uint64_t>(channels);
+  if (samples.size() < stride * height) return false;
   std::vector<std::uint8_t> bytes;
-  const int stride = static_cast<int>(width) * channels;
   if (stbi_write_png_to_func(append_bytes, &bytes, static_cast<int>(width),
-                             static_cast<int>(height), channels, samples.data(), stride) == 0) {
+                             static_cast<int>(height), channels, samples.data(),
+                             static_cast<int>(stride)) == 0) {
     return false;
   }
   return write_whole_file(path, bytes);

@@ -2,7 +2,6 @@
 // frames 0 to F - 1 of the ideal 60 Hz clock, drawing each one as the program would
 // (on as many threads as the running program, unless --threads says otherwise; the
 // file is the same for any number), and writes the last frame as an RGB PNG.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,10 +10,12 @@
 
 #include "app/ideal_run.h"
 #include "arguments.h"
+#include "base/instruction_set.h"
 #include "base/worker_pool.h"
 #include "commands.h"
 #include "common/png_file.h"
 #include "raster/render_frame.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
 #include "sprites/scene_pictures.h"
 
@@ -55,14 +56,16 @@ int run_frame_command(std::span<char* const> args) {
   }
 
   WorkerPool pool(static_cast<unsigned>(threads));
-  std::vector<SpriteScratch> scratches(
-      std::min<std::size_t>(pool.thread_count(), MAX_PICTURE_THREADS));
-  Scene scene = Scene::build_with_clock_bits(size->width, size->height,
-                                             static_cast<std::uint32_t>(*clock_bits),
-                                             PictureWorkers{&pool, scratches});
+  std::vector<SpriteScratch> scratches(picture_threads(pool));
+  const InstructionSet instruction_set = fastest_instruction_set();
+  Scene scene = Scene::build(size->width, size->height, static_cast<std::uint32_t>(*clock_bits));
+  const ScenePictures pictures = prepare_scene_pictures(
+      scene.sprite_size, scene.visitor_size, PictureWorkers{&pool, scratches, instruction_set});
+  SkyLayer sky = make_sky_layer(size->width, size->height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size->width) * size->height);
   const FrameBuffer frame{pixels, size->width, size->height};
-  run_ideal_frames(scene, frame, {0, *frames, 0}, program_banding(pool));
+  run_ideal_frames(scene, pictures, sky, frame, {0, *frames, 0},
+                   program_banding(pool, instruction_set));
   if (!write_frame_png(out, pixels, size->width, size->height)) return output_error(out);
   return 0;
 }

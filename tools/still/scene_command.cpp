@@ -9,7 +9,9 @@
 #include "app/ideal_run.h"
 #include "arguments.h"
 #include "commands.h"
+#include "raster/sky.h"
 #include "scene/scene.h"
+#include "sprites/scene_pictures.h"
 
 namespace {
 
@@ -87,13 +89,12 @@ void print_list(const char* key, const std::array<Item, count>& items, Print pri
   std::printf("]");
 }
 
-void print_scene(const Scene& scene) {
+void print_scene(const Scene& scene, const SkyLayer& sky) {
   std::printf("{\"width\":%" PRIu64 ",\"height\":%" PRIu64 ",", scene.width, scene.height);
   print_float("scale", scene.scale);
   std::printf(",\"sprite_size\":%" PRIu32 ",\"visitor_size\":%" PRIu32, scene.sprite_size,
               scene.visitor_size);
-  std::printf(",\"sky_width\":%" PRIu64 ",\"sky_height\":%" PRIu64 ",", scene.sky_width,
-              scene.sky_height);
+  std::printf(",\"sky_width\":%" PRIu64 ",\"sky_height\":%" PRIu64 ",", sky.width, sky.height);
   print_float("next_visitor_at", scene.next_visitor_at);
   std::printf(",\"rng\":\"0x%08" PRIx32 "\"", scene.rng.state);
   print_list("drifters", scene.drifters, print_drifter);
@@ -128,10 +129,11 @@ int run_scene_command(std::span<char* const> args) {
     frames = *parsed;
   }
 
-  Scene scene = Scene::build_with_clock_bits(size->width, size->height,
-                                             static_cast<std::uint32_t>(*clock_bits));
-  run_ideal_frames(scene, FrameBuffer{}, {0, frames, frames});
-  print_scene(scene);
+  // Nothing is drawn, so no picture is prepared.
+  Scene scene = Scene::build(size->width, size->height, static_cast<std::uint32_t>(*clock_bits));
+  SkyLayer sky = make_sky_layer(size->width, size->height);
+  run_ideal_frames(scene, ScenePictures{}, sky, FrameBuffer{}, {0, frames, frames});
+  print_scene(scene, sky);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return output_error("standard output");
   return 0;
 }

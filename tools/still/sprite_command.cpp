@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::uint64_t VISITOR_PICTURE = 8;
+// Numbered after the drifters' table.
+constexpr std::uint64_t VISITOR_PICTURE = DRIFTER_PICTURE_COUNT;
 
 const SpriteAsset& embedded_picture(std::uint64_t index) {
   return index == VISITOR_PICTURE ? visitor_asset : sprite_table[index];
@@ -42,7 +43,8 @@ int run_sprite_command(std::span<char* const> args) {
   const SpriteAsset& asset = embedded_picture(*picture);
   SpriteImage image;
   try {
-    image = prepare_sprite(asset.png, static_cast<std::uint32_t>(*size), asset.glow_colour);
+    image = prepare_sprite(asset.png, static_cast<std::uint32_t>(*size), asset.glow_colour,
+                           fastest_instruction_set());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "lumabreeze-still: sprite: not enough memory for size %s\n",
                  options->at("--size").c_str());
