@@ -17,6 +17,7 @@
 #include "app/loop_shell.h"
 #include "fake_shell.h"
 #include "scene/frame_clock.h"
+#include "sprites/decode_png.h"
 
 namespace {
 
@@ -195,6 +196,14 @@ TEST(EventLoop, RunningOutOfMemoryAtAnyAllocationEndsTheRunQuietly) {
   }
   EXPECT_LT(failed_at, MOST_ALLOCATIONS);
   EXPECT_GT(failed_at, 10) << "the run should allocate: is the allocator replaced?";
+}
+
+TEST(RunFailure, OnlyAPictureThatDoesNotDecodeIsSpokenOf) {
+  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(EmbeddedPictureError("bad CRC"))),
+            std::optional<std::string>("embedded sprite failed to decode: bad CRC"));
+  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(std::bad_alloc())), std::nullopt);
+  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(42)), std::nullopt);
+  EXPECT_EQ(embedded_picture_failure(nullptr), std::nullopt);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ int run(int argc, char** argv) {
 
   std::vector<std::u32string> arguments;
   for (const std::string_view option : options) arguments.push_back(decode_utf8(option));
-  if (launch_mode(arguments) == LaunchMode::Show) run_screensaver();
-  return 0;
+  return launch_mode(arguments) == LaunchMode::Show ? run_screensaver() : 0;
 }
 
 }  // namespace

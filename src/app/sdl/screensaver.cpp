@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "app/app_run.h"
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
 
-void run_screensaver() {
+int run_screensaver() {
   // Without this SDL draws the window surface through a software renderer's texture,
   // which costs most of a core under X11.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -17,13 +19,19 @@ void run_screensaver() {
   // offscreen driver and run unseen forever, and its Wayland driver prints to the
   // standard error stream when it finds no session.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+  std::exception_ptr failure;
   {
     SdlShell shell;
     SteadyClock clock;
-    // Whatever ended the run (a client too large to build a scene or a buffer for, say),
-    // it ends quietly, with no message over the desktop.
-    run_app(shell, clock, hardware_thread_count());
+    // Whatever else ended the run (a client too large to build a scene or a buffer for,
+    // say), it ends quietly, with no message over the desktop.
+    failure = run_app(shell, clock, hardware_thread_count());
   }
   SDL_Quit();
+  if (const auto message = embedded_picture_failure(failure)) {
+    std::fprintf(stderr, "%s\n", message->c_str());
+    return 1;
+  }
+  return 0;
 }

@@ -1,5 +1,7 @@
 // Runs the screensaver's full-screen window on SDL2 until an exit is requested.
 #pragma once
 
-// Never fails loudly: without a display, or when memory runs out, it simply returns.
-void run_screensaver();
+// Returns the exit status. Never fails loudly: without a display, or when memory runs
+// out, it simply returns 0; only a picture built into the program that does not decode
+// prints its one line and returns 1.
+int run_screensaver();
