@@ -22,6 +22,9 @@ struct AppState {
   std::optional<std::int64_t> clock_start;  // monotonic ns
   std::optional<std::int64_t> last_frame;
   std::optional<std::int64_t> next_frame;
+  // No one can see the window (between ScreenHidden and ScreenShown): no frame is built,
+  // drawn or presented, and the loop sleeps until the next event.
+  bool hidden = false;
   // The backend owns the window, presenter context and surface; these say whether
   // they exist. open_window sets all three or none and release_app_state clears all
   // three, so `window` alone answers for the others.

@@ -16,6 +16,12 @@
 namespace {
 
 void dispatch(const SDL_Event& sdl_event, AppState& state, SdlShell& shell, SteadyClock& clock) {
+  if (sdl_event.type == SDL_SYSWMEVENT) {
+    if (const auto screen_event = shell.translate_system_event(sdl_event)) {
+      handle_event(state, *screen_event, shell, clock);
+    }
+    return;
+  }
   const TranslatedEvents translated = translate_event(sdl_event, shell.cursor_scale());
   for (std::size_t i = 0; i < translated.count; ++i) {
     handle_event(state, translated.events[i], shell, clock);
@@ -29,13 +35,19 @@ void run_loop(AppState& state, SdlShell& shell, SteadyClock& clock) {
     while (!shell.exit_requested() && SDL_PollEvent(&sdl_event) != 0) {
       dispatch(sdl_event, state, shell, clock);
     }
+    if (const auto screen_event = shell.take_screen_event(clock.now_ns())) {
+      handle_event(state, *screen_event, shell, clock);
+    }
     if (shell.exit_requested()) break;
     handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
     if (shell.take_redraw_request()) {
       handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
     }
     if (shell.exit_requested()) break;
-    if (const auto deadline_ns = shell.wait_deadline_ns()) {
+    if (shell.waits_for_next_event()) {
+      // No one can see the window: no timer, only the next event wakes the loop.
+      if (SDL_WaitEvent(&sdl_event) != 0) dispatch(sdl_event, state, shell, clock);
+    } else if (const auto deadline_ns = shell.wait_deadline_ns()) {
       const int timeout_ms = wait_milliseconds_until(*deadline_ns, clock.now_ns());
       if (timeout_ms > 0 && SDL_WaitEventTimeout(&sdl_event, timeout_ms) != 0) {
         dispatch(sdl_event, state, shell, clock);

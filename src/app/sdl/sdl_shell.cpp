@@ -1,6 +1,8 @@
 // SDL2 window creation, client size and the window-surface presenter.
 #include "app/sdl/sdl_shell.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -37,7 +39,33 @@ bool SdlShell::create_window() {
   if (window_ == nullptr) return false;
   SDL_ShowCursor(SDL_DISABLE);
   SDL_RaiseWindow(window_);
+  watch_screen();
   return true;
+}
+
+void SdlShell::watch_screen() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL already selects StructureNotifyMask on its window; with system events enabled it
+  // passes on every X event it reads, the screen saver's notifications included.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  screen_watch_.emplace();
+  initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
+}
+
+std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event) {
+  if (!screen_watch_ || sdl_event.type != SDL_SYSWMEVENT || sdl_event.syswm.msg == nullptr ||
+      sdl_event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return std::nullopt;
+  }
+  return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
+}
+
+std::optional<Event> SdlShell::take_screen_event(std::int64_t now_ns) {
+  if (initial_screen_event_) return std::exchange(initial_screen_event_, std::nullopt);
+  if (!screen_watch_) return std::nullopt;
+  return screen_watch_->poll_display_power(now_ns);
 }
 
 bool SdlShell::create_presenter() {

@@ -1,5 +1,6 @@
 // The SDL2 window and event-loop shell and its framebuffer presenter: one borderless,
-// always-on-top, full-screen window whose window surface receives the frames.
+// always-on-top, full-screen window whose window surface receives the frames. On X11 it
+// also watches, through SDL's own connection, whether anyone can see the window.
 #pragma once
 
 #include <SDL.h>
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/event.h"
 #include "app/shell.h"
+#include "app/xlib/screen_watch.h"
 
 class SdlShell : public Shell {
  public:
@@ -24,7 +27,11 @@ class SdlShell : public Shell {
   bool create_presenter() override;
   ClientSize client_size() override;
   void request_redraw() override { redraw_requested_ = true; }
-  void wait_until(std::int64_t deadline_ns) override { wait_deadline_ns_ = deadline_ns; }
+  void wait_until(std::int64_t deadline_ns) override {
+    wait_deadline_ns_ = deadline_ns;
+    waits_for_next_event_ = false;
+  }
+  void wait_for_next_event() override { waits_for_next_event_ = true; }
 
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
@@ -38,6 +45,13 @@ class SdlShell : public Shell {
   bool take_redraw_request() { return std::exchange(redraw_requested_, false); }
   // Absent while the loop is still polling.
   std::optional<std::int64_t> wait_deadline_ns() const { return wait_deadline_ns_; }
+  bool waits_for_next_event() const { return waits_for_next_event_; }
+  // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
+  // shows the window.
+  std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
+  // Whether anyone could see the window when it was created, then what DPMS says (it
+  // sends no events); asked once per turn of the loop.
+  std::optional<Event> take_screen_event(std::int64_t now_ns);
   // Physical pixels per window coordinate in x and y, for cursor positions.
   std::pair<double, double> cursor_scale() const;
 
@@ -51,5 +65,11 @@ class SdlShell : public Shell {
   std::vector<std::uint32_t> staging_;
   bool exit_requested_ = false;
   bool redraw_requested_ = false;
+  void watch_screen();
+
   std::optional<std::int64_t> wait_deadline_ns_;
+  bool waits_for_next_event_ = false;
+  // Only on X11 (SDL's other drivers report none of these states).
+  std::optional<ScreenWatch> screen_watch_;
+  std::optional<Event> initial_screen_event_;
 };

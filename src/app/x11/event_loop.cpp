@@ -34,15 +34,20 @@ void dispatch_pending(AppState& state, X11Shell& shell, SteadyClock& clock, int 
   if (!shell.exit_requested() && take_signal(signal_fd)) {
     handle_event(state, event_of(EventKind::CloseRequested), shell, clock);
   }
+  if (const auto screen_event = shell.take_screen_event(clock.now_ns())) {
+    handle_event(state, *screen_event, shell, clock);
+  }
 }
 
 void wait_for_work(X11Shell& shell, SteadyClock& clock, int signal_fd) {
   const auto deadline_ns = shell.wait_deadline_ns();
   // XPending also sends what is buffered and takes in what has arrived, so that poll
   // never sleeps on a message that Xlib already holds.
-  if (!deadline_ns || XPending(shell.display()) > 0) return;
-  const int timeout_ms = wait_milliseconds_until(*deadline_ns, clock.now_ns());
-  if (timeout_ms <= 0) return;
+  if ((!deadline_ns && !shell.waits_for_next_event()) || XPending(shell.display()) > 0) return;
+  // No timeout while no one can see the window: only the server or a signal wakes it.
+  const int timeout_ms =
+      shell.waits_for_next_event() ? -1 : wait_milliseconds_until(*deadline_ns, clock.now_ns());
+  if (timeout_ms == 0) return;
   pollfd sources[] = {{ConnectionNumber(shell.display()), POLLIN, 0}, {signal_fd, POLLIN, 0}};
   poll(sources, 2, timeout_ms);
 }

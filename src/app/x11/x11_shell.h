@@ -1,7 +1,7 @@
 // The X11 shell of the display-program mode: it draws into a window that a screensaver
 // daemon owns (or into the root window) through shared memory (MIT-SHM) where the server
 // offers it. It creates no window, selects no input and leaves the cursor alone: it only
-// watches the window's size and its destruction.
+// watches the window's size, its destruction and whether anyone can see it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,6 +15,7 @@
 
 #include "app/event.h"
 #include "app/shell.h"
+#include "app/xlib/screen_watch.h"
 
 class X11Shell : public Shell {
  public:
@@ -23,8 +24,9 @@ class X11Shell : public Shell {
   X11Shell& operator=(const X11Shell&) = delete;
   ~X11Shell() override;
 
-  // Starts watching the window for resizes and destruction and reads its size and
-  // visual; false if the display has no such window.
+  // Starts watching the window for resizes, destruction, unmapping and obscuring (and the
+  // server's screen saver and DPMS) and reads its size and visual; false if the display
+  // has no such window.
   bool adopt(Window window);
 
   void request_exit() override { exit_requested_ = true; }
@@ -33,7 +35,11 @@ class X11Shell : public Shell {
   bool create_presenter() override;
   ClientSize client_size() override { return window_size_; }
   void request_redraw() override { redraw_requested_ = true; }
-  void wait_until(std::int64_t deadline_ns) override { wait_deadline_ns_ = deadline_ns; }
+  void wait_until(std::int64_t deadline_ns) override {
+    wait_deadline_ns_ = deadline_ns;
+    waits_for_next_event_ = false;
+  }
+  void wait_for_next_event() override { waits_for_next_event_ = true; }
 
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
@@ -50,6 +56,10 @@ class X11Shell : public Shell {
   bool take_redraw_request() { return std::exchange(redraw_requested_, false); }
   // Absent while the loop is still polling.
   std::optional<std::int64_t> wait_deadline_ns() const { return wait_deadline_ns_; }
+  bool waits_for_next_event() const { return waits_for_next_event_; }
+  // Whether anyone could see the window when it was adopted, then what DPMS says (it
+  // sends no events); asked once per turn of the loop.
+  std::optional<Event> take_screen_event(std::int64_t now_ns);
 
  private:
   void release_image();
@@ -77,4 +87,7 @@ class X11Shell : public Shell {
   bool exit_requested_ = false;
   bool redraw_requested_ = false;
   std::optional<std::int64_t> wait_deadline_ns_;
+  bool waits_for_next_event_ = false;
+  ScreenWatch screen_watch_;
+  std::optional<Event> initial_screen_event_;
 };
