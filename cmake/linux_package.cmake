@@ -1,10 +1,26 @@
-# Installing the Linux program and packaging it for Debian: bin/lumabreeze and the
-# screensaver desktop entry under the prefix (cmake --install), and a .deb of both made
-# with `cpack -G DEB` in the build folder, which installs them under /usr.
+# Installing the Linux program and packaging it for Debian: bin/lumabreeze, the same
+# program as libexec/xscreensaver/lumabreeze, and the screensaver desktop entry under the
+# prefix (cmake --install), and a .deb of all three made with `cpack -G DEB` in the build
+# folder, which installs them under /usr.
 include(GNUInstallDirs)
 install(TARGETS lumabreeze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/x11/lumabreeze.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+
+# MATE's and Xfce's screensaver daemons run a theme's program only from a few fixed
+# folders, /usr/libexec/xscreensaver among them (they never search PATH), so the program
+# is reachable there too. A relative symbolic link rather than a second copy: one file
+# to strip and ship, and the two names can never run different builds. The folder is
+# written out rather than taken from CMAKE_INSTALL_LIBEXECDIR because the daemons and
+# the desktop entry name exactly this one.
+set(display_program_folder libexec/xscreensaver)
+file(RELATIVE_PATH display_program_link_target /${display_program_folder}
+     /${CMAKE_INSTALL_BINDIR}/lumabreeze)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/${display_program_folder})
+file(CREATE_LINK ${display_program_link_target}
+     ${CMAKE_BINARY_DIR}/${display_program_folder}/lumabreeze SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/${display_program_folder}/lumabreeze
+        DESTINATION ${display_program_folder})
 
 set(CPACK_PACKAGE_NAME lumabreeze)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "soft pastel screensaver drawn in software")

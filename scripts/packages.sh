@@ -10,6 +10,7 @@ LUMABREEZE_PACKAGES=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
   xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick xscreensaver
+  mate-screensaver dconf-gsettings-backend libglib2.0-bin dbus-daemon strace
 )
 
 ensure_packages() {

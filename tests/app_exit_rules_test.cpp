@@ -13,7 +13,7 @@ namespace {
 struct Running {
   FakeShell shell;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   Running() { handle_event(state, event_of(EventKind::StartUp), shell, clock); }
   void send(const Event& event) { handle_event(state, event, shell, clock); }
 };
@@ -111,8 +111,6 @@ TEST(EventTable, AutoRepeatedPressesKeepAskingWithoutUndoingTheExit) {
 TEST(OpenWindow, OpensWindowAndPresenterOnceAndMakesTheFirstFrameDue) {
   Running run;
   EXPECT_TRUE(run.state.window);
-  EXPECT_TRUE(run.state.presenter_context);
-  EXPECT_TRUE(run.state.surface);
   EXPECT_EQ(run.state.next_frame, run.clock.time_ns);
   EXPECT_EQ(run.shell.exit_requests, 0);
 
@@ -127,7 +125,7 @@ TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
   FakeShell shell;
   shell.window_can_be_created = false;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
   EXPECT_FALSE(state.window);
@@ -144,12 +142,10 @@ TEST(OpenWindow, APresenterThatCannotBeCreatedReleasesTheWindow) {
   FakeShell shell;
   shell.presenter_can_be_created = false;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
   EXPECT_FALSE(state.window);
-  EXPECT_FALSE(state.presenter_context);
-  EXPECT_FALSE(state.surface);
   EXPECT_FALSE(state.next_frame);
   release_app_state(state, shell);
   EXPECT_EQ(shell.calls,

@@ -129,7 +129,7 @@ Event ignored_event(XorShift32& rng) {
 TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges) {
   FakeShell shell;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   XorShift32 rng{0x5eed1234u};
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   handle_event(state, event_of(EventKind::CursorMoved, false, 10.0, 10.0), shell, clock);

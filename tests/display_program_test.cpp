@@ -69,39 +69,52 @@ TEST(ParseWindowId, RefusesWhatIsNotAWindowId) {
   }
 }
 
-TEST(DisplayProgramTarget, WindowIdInBothDashForms) {
-  for (const std::string_view option : {"--window-id", "-window-id"}) {
-    const auto decimal = target_of({option, "123"});
-    EXPECT_EQ(decimal.kind, Kind::Window) << option;
-    EXPECT_EQ(decimal.window_id, 123u);
-    const auto hexadecimal = target_of({option, "0x7b"});
-    EXPECT_EQ(hexadecimal.kind, Kind::Window) << option;
-    EXPECT_EQ(hexadecimal.window_id, 123u);
-  }
-}
-
-TEST(DisplayProgramTarget, WindowIdIsNotTakenFromTheEnvironment) {
-  const auto target = target_of({"-window-id", "0x10"}, "0x20");
-  EXPECT_EQ(target.kind, Kind::Window);
-  EXPECT_EQ(target.window_id, 0x10u);
-}
-
-TEST(DisplayProgramTarget, RootUsesXScreenSaverWindowWhenSet) {
-  for (const std::string_view option : {"--root", "-root"}) {
-    const auto hexadecimal = target_of({option}, "0x2C00007");
-    EXPECT_EQ(hexadecimal.kind, Kind::Window) << option;
-    EXPECT_EQ(hexadecimal.window_id, 0x2C00007u);
-    const auto decimal = target_of({option}, "46137351");
-    EXPECT_EQ(decimal.kind, Kind::Window) << option;
-    EXPECT_EQ(decimal.window_id, 0x2C00007u);
-  }
-}
-
-TEST(DisplayProgramTarget, RootWithoutXScreenSaverWindowIsTheRootWindow) {
-  for (const std::string_view option : {"--root", "-root"}) {
-    EXPECT_EQ(target_of({option}).kind, Kind::RootWindow) << option;
-    EXPECT_EQ(target_of({option}, "").kind, Kind::RootWindow) << option;
-    EXPECT_EQ(target_of({option}, "  ").kind, Kind::RootWindow) << option;
+TEST(DisplayProgramTarget, TheOptionsAndTheEnvironmentChooseTheWindow) {
+  constexpr std::optional<std::string_view> UNSET = std::nullopt;
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::optional<std::string_view> xscreensaver_window;
+    Kind kind;
+    std::uint32_t window_id = 0;
+  } cases[] = {
+      // The window named on the command line, in both dash forms and both bases; the
+      // environment does not override it.
+      {{"--window-id", "123"}, UNSET, Kind::Window, 123},
+      {{"-window-id", "0x7b"}, UNSET, Kind::Window, 123},
+      {{"-window-id", "0x10"}, "0x20", Kind::Window, 0x10},
+      // --root: the daemon's window from the environment, else the root window.
+      {{"--root"}, "0x2C00007", Kind::Window, 0x2C00007},
+      {{"-root"}, "46137351", Kind::Window, 0x2C00007},
+      {{"--root"}, UNSET, Kind::RootWindow},
+      {{"-root"}, "", Kind::RootWindow},
+      {{"-root"}, "  ", Kind::RootWindow},
+      // The first display-program option decides; other arguments are ignored.
+      {{"-window-id", "5", "-root"}, "0x9", Kind::Window, 5},
+      {{"--root", "--window-id", "5"}, "0x9", Kind::Window, 9},
+      {{"-root", "--window-id", "bad"}, UNSET, Kind::RootWindow},
+      {{"/s", "-fps", "--root", "extra"}, "0x44", Kind::Window, 0x44},
+      // Without the options (near misses included) the screensaver switches decide.
+      {{}, "0x5", Kind::None},
+      {{"/s"}, "0x5", Kind::None},
+      {{"/c"}, "0x5", Kind::None},
+      {{"/p", "1234"}, "0x5", Kind::None},
+      {{"-r"}, "0x5", Kind::None},
+      {{"root"}, "0x5", Kind::None},
+      {{"---root"}, "0x5", Kind::None},
+      {{"--ROOT"}, "0x5", Kind::None},
+      {{"-root=1"}, "0x5", Kind::None},
+      {{"--window-id=5"}, "0x5", Kind::None},
+      {{"-windowid", "5"}, "0x5", Kind::None},
+      {{"window-id", "5"}, "0x5", Kind::None},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string_view argument : c.arguments) line += std::string(argument) + ' ';
+    const DisplayProgramTarget target = target_of(c.arguments, c.xscreensaver_window);
+    EXPECT_EQ(target.kind, c.kind) << line;
+    if (c.kind == Kind::Window) {
+      EXPECT_EQ(target.window_id, c.window_id) << line;
+    }
   }
 }
 
@@ -134,42 +147,6 @@ TEST(DisplayProgramTarget, AVeryLongBadIdIsCutShort) {
   const auto target = target_of({"--window-id", long_id});
   EXPECT_EQ(target.kind, Kind::Malformed);
   EXPECT_LT(target.message.size(), 200u);
-}
-
-TEST(DisplayProgramTarget, FirstDisplayProgramOptionDecides) {
-  const auto window_first = target_of({"-window-id", "5", "-root"}, "0x9");
-  EXPECT_EQ(window_first.kind, Kind::Window);
-  EXPECT_EQ(window_first.window_id, 5u);
-  const auto root_first = target_of({"--root", "--window-id", "5"}, "0x9");
-  EXPECT_EQ(root_first.kind, Kind::Window);
-  EXPECT_EQ(root_first.window_id, 9u);
-  EXPECT_EQ(target_of({"-root", "--window-id", "bad"}).kind, Kind::RootWindow);
-}
-
-TEST(DisplayProgramTarget, OtherArgumentsAroundTheOptionsAreIgnored) {
-  const auto target = target_of({"/s", "-fps", "--root", "extra"}, "0x44");
-  EXPECT_EQ(target.kind, Kind::Window);
-  EXPECT_EQ(target.window_id, 0x44u);
-}
-
-TEST(DisplayProgramTarget, WithoutTheOptionsTheScreensaverSwitchesDecide) {
-  const std::vector<std::vector<std::string_view>> argument_lists = {
-      {},
-      {"/s"},
-      {"/c"},
-      {"/p", "1234"},
-      {"-r"},
-      {"root"},
-      {"---root"},
-      {"--ROOT"},
-      {"-root=1"},
-      {"--window-id=5"},
-      {"-windowid", "5"},
-      {"window-id", "5"},
-  };
-  for (const auto& arguments : argument_lists) {
-    EXPECT_EQ(display_program_target(arguments, "0x5").kind, Kind::None);
-  }
 }
 
 }  // namespace

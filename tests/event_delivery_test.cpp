@@ -51,7 +51,7 @@ namespace {
 struct Delivering {
   FakeShell shell;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   EventDelivery delivery;
   void send(const Event& event) { delivery.deliver(state, event, shell, clock); }
   // Starts up and draws the first frame.
@@ -70,7 +70,7 @@ TEST(EventDelivery, HandsEventsToTheCore) {
   EXPECT_EQ(run.shell.exit_requests, 0);
   run.send(event_of(EventKind::Key, true));
   EXPECT_EQ(run.shell.exit_requests, 1);
-  EXPECT_FALSE(run.delivery.failed());
+  EXPECT_EQ(run.delivery.failure(), nullptr);
 }
 
 TEST(EventDelivery, AnEventSentFromInsideAHandlerWaitsForItToFinish) {
@@ -93,7 +93,7 @@ TEST(EventDelivery, AFrameThatThrowsEndsTheRunAndLaterEventsAreIgnored) {
   Delivering run;
   run.shell.during_present = [] { throw std::runtime_error("presenting failed"); };
   run.start_and_draw();
-  EXPECT_TRUE(run.delivery.failed());
+  EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_EQ(run.shell.exit_requests, 1);
   EXPECT_EQ(run.shell.presents, 1);
 
@@ -113,7 +113,7 @@ TEST(EventDelivery, ThrownValuesOfAnyTypeAreKeptIn) {
     if (call == "create_presenter") throw 42;
   };
   run.send(event_of(EventKind::StartUp));
-  EXPECT_TRUE(run.delivery.failed());
+  EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_EQ(run.shell.exit_requests, 1);
 }
 
@@ -126,7 +126,7 @@ TEST(EventDelivery, AQueuedEventThatThrowsDropsTheRestOfTheQueue) {
   };
   run.shell.during_present = [] { throw std::logic_error("drawing failed"); };
   run.send(event_of(EventKind::StartUp));
-  EXPECT_TRUE(run.delivery.failed());
+  EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_EQ(run.shell.presents, 1);  // the second redraw never ran
   EXPECT_EQ(run.shell.exit_requests, 1);
 }
@@ -146,7 +146,7 @@ TEST(EventDelivery, QueueingAnEventWithoutMemoryEndsTheRunQuietly) {
   fail_next_allocation = true;
   EXPECT_FALSE(escapes(run, event_of(EventKind::StartUp)));
   fail_next_allocation = false;
-  EXPECT_TRUE(run.delivery.failed());
+  EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_EQ(run.shell.exit_requests, 1);
   EXPECT_TRUE(run.shell.calls.empty());
 }
@@ -160,14 +160,14 @@ TEST(EventDelivery, QueueingAnEventFromInsideAHandlerWithoutMemoryEndsTheRunQuie
     // Nothing may come out here: on Windows this is a window procedure called from
     // inside the system. The queue must grow for one of these at the latest.
     fail_next_allocation = true;
-    for (; events_sent_inside < 64 && !run.delivery.failed(); ++events_sent_inside) {
+    for (; events_sent_inside < 64 && run.delivery.failure() == nullptr; ++events_sent_inside) {
       escaped_inside = escapes(run, event_of(EventKind::CloseRequested)) || escaped_inside;
     }
     fail_next_allocation = false;
   };
   EXPECT_FALSE(escapes(run, event_of(EventKind::StartUp)));
   EXPECT_FALSE(escaped_inside);
-  EXPECT_TRUE(run.delivery.failed());
+  EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_LT(events_sent_inside, 64);
   // Only the guard asked for the exit: the queued close requests were dropped unhandled.
   EXPECT_EQ(run.shell.exit_requests, 1);

@@ -3,6 +3,7 @@
 // answers from plain fields the tests set.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -12,6 +13,10 @@
 #include "app/app_state.h"
 #include "app/event.h"
 #include "app/shell.h"
+
+// The threads of the state under test: two, so that drawing and picture preparation are
+// shared as on any multi-core machine, whatever this one has.
+inline constexpr unsigned TEST_THREADS = 2;
 
 class FakeClock : public MonotonicClock {
  public:
@@ -25,6 +30,7 @@ class FakeShell : public Shell {
   bool window_can_be_created = true;
   bool presenter_can_be_created = true;
   ClientSize size{32, 18};
+  std::size_t lends_short_by = 0;  // words missing from the buffer lent, as a faulty presenter
   std::function<void()> during_present;             // e.g. lets the clock run while presenting
   std::function<void(const std::string&)> on_call;  // sees each entry of `calls` as it happens
 
@@ -71,7 +77,9 @@ class FakeShell : public Shell {
     }
     return true;
   }
-  std::span<std::uint32_t> borrow_pixels() override { return pixels; }
+  std::span<std::uint32_t> borrow_pixels() override {
+    return std::span(pixels).first(pixels.size() - std::min(lends_short_by, pixels.size()));
+  }
   void present() override {
     ++presents;
     if (during_present) during_present();

@@ -1,10 +1,11 @@
 // The frame clock's duration conversion and the ideal 60 Hz clock of the tools.
-#include "app/deadline_wait.h"
 #include "scene/frame_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "app/deadline_wait.h"
 
 namespace {
 
@@ -43,17 +44,16 @@ TEST(IdealFrameTime, StartsAtZeroAndStepsByTheDeadline) {
   EXPECT_EQ(minute.dt, 0.016667f);
 }
 
-TEST(WaitMillisecondsUntil, RoundsUpAndStaysWithinASecond) {
-  constexpr std::int64_t now_ns = 5'000'000'000;
-  EXPECT_EQ(wait_milliseconds_until(now_ns, now_ns), 0);
-  EXPECT_EQ(wait_milliseconds_until(now_ns - 1, now_ns), 0);
-  EXPECT_EQ(wait_milliseconds_until(now_ns - 3'000'000'000, now_ns), 0);
-  EXPECT_EQ(wait_milliseconds_until(now_ns + 1, now_ns), 1);
-  EXPECT_EQ(wait_milliseconds_until(now_ns + 1'000'000, now_ns), 1);
-  EXPECT_EQ(wait_milliseconds_until(now_ns + 1'000'001, now_ns), 2);
-  EXPECT_EQ(wait_milliseconds_until(now_ns + DEADLINE_STEP_NS, now_ns), 17);
-  EXPECT_EQ(wait_milliseconds_until(now_ns + 1'000'000'000, now_ns), 1'000);
-  EXPECT_EQ(wait_milliseconds_until(now_ns + 60'000'000'000, now_ns), 1'000);
+TEST(WaitMilliseconds, RoundsUpAndStaysWithinASecond) {
+  EXPECT_EQ(wait_milliseconds(0), 0);
+  EXPECT_EQ(wait_milliseconds(-1), 0);
+  EXPECT_EQ(wait_milliseconds(-3'000'000'000), 0);
+  EXPECT_EQ(wait_milliseconds(1), 1);
+  EXPECT_EQ(wait_milliseconds(1'000'000), 1);
+  EXPECT_EQ(wait_milliseconds(1'000'001), 2);
+  EXPECT_EQ(wait_milliseconds(DEADLINE_STEP_NS), 17);
+  EXPECT_EQ(wait_milliseconds(1'000'000'000), 1'000);
+  EXPECT_EQ(wait_milliseconds(60'000'000'000), 1'000);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr std::int64_t MS = 1'000'000;
 struct Running {
   FakeShell shell;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   Running() { handle_event(state, event_of(EventKind::StartUp), shell, clock); }
   bool idle_turn() { return run_idle_turn(state, shell, clock); }
   // A scene already built for the current size, so that a test can predict the frame.
@@ -217,6 +217,21 @@ TEST(FrameDriver, ARefusedSurfaceSizeSkipsTheFrame) {
     EXPECT_EQ(run.shell.presents, 0);
     EXPECT_FALSE(run.state.clock_start);
     EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+  }
+}
+
+TEST(FrameDriver, ABufferShorterThanTheFrameIsNeitherDrawnIntoNorPresented) {
+  for (const std::size_t short_by : {std::size_t{1}, std::size_t{32 * 18}}) {
+    Running run;
+    run.shell.lends_short_by = short_by;
+    EXPECT_TRUE(run.idle_turn());
+    EXPECT_EQ(run.shell.presents, 0) << short_by;
+    for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel, 0xdeadbeefu) << short_by;
+    // A presenter that lends the whole buffer again gets frames again.
+    run.shell.lends_short_by = 0;
+    run.clock.time_ns = *run.state.next_frame;
+    EXPECT_TRUE(run.idle_turn());
+    EXPECT_EQ(run.shell.presents, 1) << short_by;
   }
 }
 

@@ -81,7 +81,7 @@ TEST(ScreenVisibility, InputStillEndsTheRunWhileHidden) {
   for (const auto& [name, events] : cases) {
     FakeShell shell;
     FakeClock clock;
-    AppState state;
+    AppState state{TEST_THREADS};
     handle_event(state, event_of(EventKind::StartUp), shell, clock);
     handle_event(state, event_of(EventKind::ScreenHidden), shell, clock);
     for (const Event& event : events) handle_event(state, event, shell, clock);
@@ -89,7 +89,7 @@ TEST(ScreenVisibility, InputStillEndsTheRunWhileHidden) {
   }
   FakeShell shell;
   FakeClock clock;
-  AppState state;
+  AppState state{TEST_THREADS};
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   handle_event(state, event_of(EventKind::ScreenHidden), shell, clock);
   for (const EventKind kind :

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -87,6 +88,35 @@ TEST(WorkerPool, KeepsTheThreadsThatStartedWhenLaterOnesAreRefused) {
   pool.run(50, count_part, &counts);
   for (const std::atomic<int>& runs : counts.runs) EXPECT_EQ(runs.load(), 1);
 }
+
+// Starts the first worker asked for, then has no memory for the next.
+std::thread run_out_of_memory_after_one(void (*body)(WorkerPool&), WorkerPool& pool) {
+  if (workers_started++ >= 1) throw std::bad_alloc();
+  return start_worker_thread(body, pool);
+}
+
+TEST(WorkerPool, AFailureOtherThanARefusalJoinsTheStartedThreadsAndIsThrown) {
+  // Unjoined, the worker already running would end the process here.
+  workers_started = 0;
+  EXPECT_THROW(WorkerPool(4, run_out_of_memory_after_one), std::bad_alloc);
+  EXPECT_EQ(workers_started, 2);
+}
+
+#ifndef NDEBUG
+void run_a_job_inside(void* context, std::uint64_t) {
+  static_cast<WorkerPool*>(context)->run(2, count_part, nullptr);
+}
+
+TEST(WorkerPoolDeathTest, DebugBuildsStopAJobRunFromInsideAJob) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        WorkerPool pool(1);
+        pool.run(1, run_a_job_inside, &pool);
+      },
+      "not re-entrant");
+}
+#endif
 
 void fail_on_part_three(void* context, std::uint64_t part) {
   count_part(context, part);

@@ -3,7 +3,10 @@
 // hands redraws and idle turns to the frame driver.
 #include "app/app_state.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "app/frame_driver.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ void apply_motion_rule(AppState& state, double dx, double dy, Shell& shell) {
 }
 
 }  // namespace
+
+AppState::AppState(unsigned threads)
+    : workers(threads),
+      sprite_scratches(std::min<std::size_t>(workers.thread_count(), MAX_PICTURE_THREADS)) {}
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock) {
   switch (event.kind) {
@@ -89,8 +96,6 @@ void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
     return;
   }
   state.window = true;
-  state.presenter_context = true;
-  state.surface = true;
   // The first frame is due at once.
   state.next_frame = clock.now_ns();
 }
@@ -103,7 +108,5 @@ void release_app_state(AppState& state, Shell& shell) {
     shell.release_window();
   }
   state.window = false;
-  state.presenter_context = false;
-  state.surface = false;
   state.scene.reset();
 }

@@ -1,8 +1,7 @@
-// The application's single state record and the handlers that the shell calls for
-// every event: the exit rules, opening the window and the frame driver.
+// The application's single state record and the handler that the shell calls for every
+// event: the exit rules, opening the window, and the frame driver's turns.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -25,27 +24,24 @@ struct AppState {
   // No one can see the window (between ScreenHidden and ScreenShown): no frame is built,
   // drawn or presented, and the loop sleeps until the next event.
   bool hidden = false;
-  // The backend owns the window, presenter context and surface; these say whether
-  // they exist. open_window sets all three or none and release_app_state clears all
-  // three, so `window` alone answers for the others.
+  // The backend owns the window and the presenter's context and surface, which exist
+  // together: open_window makes all of them or none, release_app_state lets go of all.
   bool window = false;
-  bool presenter_context = false;
-  bool surface = false;
   ClientSize client_size;
-  // One thread per hardware thread, this one included, for drawing frames and preparing
-  // pictures; parked in between, and ended with the state.
-  WorkerPool workers{hardware_thread_count()};
+  // The threads that draw frames and prepare pictures (the caller's thread counted),
+  // parked in between, and ended with the state.
+  WorkerPool workers;
   // Working memory of picture preparation, one for each thread that prepares at once,
   // kept across rebuilds so that a new size does not pay for fresh pages again.
-  std::vector<SpriteScratch> sprite_scratches = std::vector<SpriteScratch>(
-      std::min<std::size_t>(workers.thread_count(), MAX_PICTURE_THREADS));
+  std::vector<SpriteScratch> sprite_scratches;
+
+  // threads: how many threads share the drawing, this one included (the running
+  // program takes one per hardware thread; the tests choose).
+  explicit AppState(unsigned threads);
 };
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);
 void open_window(AppState& state, Shell& shell, MonotonicClock& clock);
-void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock);
-void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock);
-void advance_deadline(AppState& state, MonotonicClock& clock);
 // Releases the presenter (its context and surface) before the window it draws into, then
 // the scene (see Shell).
 void release_app_state(AppState& state, Shell& shell);

@@ -1,5 +1,6 @@
+// The screensaver switches read from a command line, and the command line's text
+// decoded from UTF-8 or UTF-16 and split as Windows splits it.
 #include "app/command_line.h"
-
 
 namespace {
 

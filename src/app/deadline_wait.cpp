@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-int wait_milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
+int wait_milliseconds(std::int64_t remaining_ns) {
   constexpr std::int64_t NS_PER_MS = 1'000'000;
   constexpr std::int64_t LONGEST_WAIT_MS = 1'000;
-  const std::int64_t remaining_ms = (deadline_ns - now_ns + NS_PER_MS - 1) / NS_PER_MS;
+  const std::int64_t remaining_ms = (remaining_ns + NS_PER_MS - 1) / NS_PER_MS;
   return static_cast<int>(std::clamp<std::int64_t>(remaining_ms, 0, LONGEST_WAIT_MS));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
-// Whole milliseconds, rounded up so that the loop never wakes before the deadline and
-// turns round without work, 0 for a deadline already past, and at most a second.
-int wait_milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns);
+// remaining_ns in whole milliseconds, rounded up so that the loop never wakes before the
+// deadline and turns round without work, 0 for a deadline already past, and at most a
+// second.
+int wait_milliseconds(std::int64_t remaining_ns);

@@ -4,7 +4,7 @@
 
 void EventDelivery::deliver(AppState& state, const Event& event, Shell& shell,
                             MonotonicClock& clock) noexcept {
-  if (failed_) return;
+  if (failure_) return;
   try {
     pending_.push_back(event);
     if (delivering_) return;
@@ -17,7 +17,7 @@ void EventDelivery::deliver(AppState& state, const Event& event, Shell& shell,
   } catch (...) {
     // An event queued from inside a handler may fail here while the outer delivery is
     // still running; the outer one then finds the queue empty and stops.
-    failed_ = true;
+    if (!failure_) failure_ = std::current_exception();
     shell.request_exit();
   }
   pending_.clear();

@@ -8,6 +8,7 @@
 // the program ends quietly with status 0.
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "app/app_state.h"
@@ -17,11 +18,11 @@
 class EventDelivery {
  public:
   void deliver(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock) noexcept;
-  // Whether something thrown has ended the delivery of events for good.
-  bool failed() const { return failed_; }
+  // What was thrown and ended the delivery of events for good; empty while none was.
+  std::exception_ptr failure() const { return failure_; }
 
  private:
   std::vector<Event> pending_;
   bool delivering_ = false;
-  bool failed_ = false;
+  std::exception_ptr failure_;
 };

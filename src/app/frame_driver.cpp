@@ -1,10 +1,10 @@
-// The frame driver: paces frames on deadlines one DEADLINE_STEP_NS apart, and runs one
-// frame per redraw (size check, scene rebuild, surface resize, clock, advance, render,
-// present).
+// The frame driver's pacing and its one frame.
+#include "app/frame_driver.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
-#include "app/app_state.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
 #include "scene/frame_clock.h"
@@ -55,7 +55,10 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   const float t = duration_to_seconds(now_ns - *state.clock_start);
   const float dt = std::min(duration_to_seconds(now_ns - previous_ns), MAX_DT);
 
-  const FrameBuffer frame{shell.borrow_pixels(), state.scene->width, state.scene->height};
+  const std::span<std::uint32_t> pixels = shell.borrow_pixels();
+  // A backend that lends less than the whole frame would be written past its end.
+  if (pixels.size() != std::size_t{size.width} * size.height) return;
+  const FrameBuffer frame{pixels, state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
   render_frame(frame, *state.scene, t, program_banding(state.workers));
   shell.present();

@@ -1,6 +1,7 @@
 // The narrow seam between the portable core and a platform backend: the window and
 // event-loop shell, the framebuffer presenter and the monotonic clock. Each backend
-// (SDL2, Win32) implements these; the tests implement fakes.
+// (SDL2, X11, Win32) implements these, through the shared loop of loop_shell.h; the
+// tests implement fakes.
 #pragma once
 
 #include <cstdint>

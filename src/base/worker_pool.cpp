@@ -2,6 +2,7 @@
 // every thread of a job takes parts from one atomic counter until none are left.
 #include "base/worker_pool.h"
 
+#include <cassert>
 #include <system_error>
 #include <utility>
 
@@ -35,20 +36,38 @@ WorkerPool::WorkerPool(unsigned threads, WorkerStarter starter) {
     } catch (const std::system_error&) {
       // The threads that did start share the work; the caller always takes part.
       break;
+    } catch (...) {
+      // Anything else (no memory for the thread's start, say) fails the whole pool, but
+      // not before the threads already running have returned: a running std::thread
+      // destroyed unjoined would end the process.
+      stop_workers();
+      throw;
     }
   }
 }
 
 WorkerPool::~WorkerPool() {
+  stop_workers();
+}
+
+void WorkerPool::stop_workers() noexcept {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   job_posted_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
 }
 
 void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
+  // A part that ran another job on its own pool would wait for itself.
+  [[maybe_unused]] const bool was_running = running_.exchange(true, std::memory_order_relaxed);
+  assert(!was_running && "WorkerPool::run is not re-entrant");
+  struct Finished {
+    std::atomic<bool>& running;
+    ~Finished() { running.store(false, std::memory_order_relaxed); }
+  } finished{running_};
   if (workers_.empty() || parts <= 1) {
     std::exception_ptr failure;
     for (std::uint64_t part = 0; part < parts; ++part) {

@@ -25,7 +25,9 @@ std::thread start_worker_thread(void (*body)(WorkerPool&), WorkerPool& pool);
 class WorkerPool {
  public:
   // threads counts the caller: threads - 1 workers are started. Workers the system
-  // refuses are simply not there, down to none, when the caller does everything.
+  // refuses are simply not there, down to none, when the caller does everything. Any
+  // other failure to start one (no memory) is thrown, once the workers already started
+  // have been joined.
   explicit WorkerPool(unsigned threads, WorkerStarter starter = start_worker_thread);
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -41,6 +43,8 @@ class WorkerPool {
   // (or one part) it takes them all, in order, without touching the lock. Never
   // allocates; the lock is taken a few times per job, never per part. If parts throw,
   // the others still run and the first exception is thrown here once all are done.
+  // Not re-entrant: one job at a time, handed over by one thread, and a part must not
+  // run another job on the same pool (debug builds check).
   void run(std::uint64_t parts, WorkerTask task, void* context);
 
  private:
@@ -52,6 +56,8 @@ class WorkerPool {
   };
 
   static void work(WorkerPool& pool);
+  // Asks the workers to return and joins them.
+  void stop_workers() noexcept;
   // Takes and runs parts of the job until none are left.
   void take_parts(const Job& job);
 
@@ -67,6 +73,8 @@ class WorkerPool {
   std::atomic<std::uint64_t> next_part_{0};
   std::atomic<std::uint64_t> parts_done_{0};
   std::vector<std::thread> workers_;
+  // Whether a job is being run, for the debug builds' check that run is not re-entered.
+  std::atomic<bool> running_{false};
 };
 
 // One per hardware thread, at least 1.

@@ -56,19 +56,6 @@ close_cover() {
   fi
 }
 
-# Mean colour "R G B" (0 to 255) of a region (WxH+X+Y) of the screen.
-mean_colour() {
-  x11 import -window root -crop "$1" +repage \
-    -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
-}
-
-# The scene's pastel: every channel light, none of them dark.
-is_pastel() {
-  local red green blue
-  read -r red green blue <<<"$(mean_colour "$1")" || return 1
-  [[ -n $blue ]] && ((red >= 120 && green >= 120 && blue >= 120 && red + green + blue >= 480))
-}
-
 is_black() {
   [[ $(mean_colour "$1") == "0 0 0" ]]
 }
@@ -82,20 +69,6 @@ black_outside() {
   brightest=$(convert "$work/screen.png" -fill black \
     -draw "rectangle $x,$y $((x + width - 1)),$((y + height - 1))" -format '%[max]' info:)
   [[ $brightest == 0 ]] || fail "drew outside $1 (brightest value $brightest)"
-}
-
-# The region keeps changing: the program is still drawing frames into it. A few tries,
-# since a loaded machine may hold back a frame now and then.
-keeps_changing() {
-  local changed _
-  for _ in 1 2 3 4 5; do
-    x11 import -window root -crop "$1" +repage "$work/first.png" || return 1
-    sleep 0.4
-    x11 import -window root -crop "$1" +repage "$work/second.png" || return 1
-    changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
-    awk -v n="$changed" 'BEGIN { exit !(n > 100) }' && return 0
-  done
-  fail "only $changed pixels changed in $1"
 }
 
 # Top-level windows on the screen, to see that the program opens none of its own.

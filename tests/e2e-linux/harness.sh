@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Shared by the Linux end-to-end suites (sourced, not run): a private virtual display,
-# bounded polling, retried X tools, the program under test and its end, and the loop
-# that runs a suite's cases. A suite sets `binary`, may define `cleanup_suite` for
-# processes of its own, and calls run_cases with its case functions.
+# bounded polling, retried X tools, what the screen shows (the scene's pastel, frames
+# still changing), the program under test and its end, and the loop that runs a suite's
+# cases. A suite sets `binary`, may define `cleanup_suite` for processes of its own, and
+# calls run_cases with its case functions.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -62,6 +63,33 @@ x11() {
     sleep 0.1
   done
   "$@"
+}
+
+# Mean colour "R G B" (0 to 255) of a region (WxH+X+Y) of the screen.
+mean_colour() {
+  x11 import -window root -crop "$1" +repage \
+    -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+
+# The scene's pastel: every channel light, none of them dark.
+is_pastel() {
+  local red green blue
+  read -r red green blue <<<"$(mean_colour "$1")" || return 1
+  [[ -n $blue ]] && ((red >= 120 && green >= 120 && blue >= 120 && red + green + blue >= 480))
+}
+
+# The region keeps changing: the program is still drawing frames into it. A few tries,
+# since a loaded machine may hold back a frame now and then.
+keeps_changing() {
+  local changed _
+  for _ in 1 2 3 4 5; do
+    x11 import -window root -crop "$1" +repage "$work/first.png" || return 1
+    sleep 0.4
+    x11 import -window root -crop "$1" +repage "$work/second.png" || return 1
+    changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+    awk -v n="$changed" 'BEGIN { exit !(n > 100) }' && return 0
+  done
+  fail "only $changed pixels changed in $1"
 }
 
 # Starts the program in the background with these arguments (its output goes to files).

@@ -1,7 +1,8 @@
 # The Linux screensaver on a virtual display (Xvfb, xdotool): the full-screen window of
-# the SDL2 backend, and the display-program mode drawing into a test window and under a
-# real XScreenSaver daemon. Only in optimised builds, one at a time, since each suite
-# owns the pointer and keyboard of its display.
+# the SDL2 backend, the display-program mode drawing into a test window and under a real
+# XScreenSaver daemon, and the Debian package under real MATE and XScreenSaver daemons.
+# Only in optimised builds, one at a time, since each suite owns the pointer and keyboard
+# of its display.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   find_package(X11 REQUIRED)
   add_executable(send-close-request ${CMAKE_CURRENT_LIST_DIR}/send_close_request.cpp)
@@ -25,4 +26,13 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
             $<TARGET_FILE:x11-test-window> $<TARGET_FILE:cursor-probe>
             $<TARGET_FILE:first-frame-probe>)
   set_tests_properties(e2e_linux_display_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+
+  # It installs the package into the system and removes it again, so it runs only as
+  # root and is skipped (status 77) elsewhere. The time limit leaves room for dpkg to wait
+  # for another installation's lock on both the install and the removal.
+  add_test(NAME e2e_linux_screensaver_daemons
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/screensaver_daemons.sh ${CMAKE_BINARY_DIR}
+            $<TARGET_FILE:send-close-request>)
+  set_tests_properties(e2e_linux_screensaver_daemons PROPERTIES
+    RUN_SERIAL TRUE TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()

@@ -328,9 +328,9 @@ void measure_frame_intervals(FrameTimerKind kind) {
   constexpr std::size_t FRAMES = 200;
   constexpr std::size_t SETTLING_FRAMES = 20;  // the first frames build the scene
   Win32Shell shell(GetModuleHandleW(nullptr), kind);
-  AppState state;
+  AppState state(hardware_thread_count());
   FrameRecordingClock clock(state, shell, FRAMES);
-  shell.run(state, clock);
+  shell.run_loop(state, clock);
   release_app_state(state, shell);
   if (clock.times_ns.size() < FRAMES) {
     std::printf("failed: the run with the %s ended after %zu frames\n", name_of(kind),

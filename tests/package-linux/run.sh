@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks what the Linux build installs: `cmake --install` lays out bin/lumabreeze and the
-# screensaver desktop entry under a prefix, and `cpack -G DEB` makes a package that
-# installs the same two files under /usr.
+# Checks what the Linux build installs: `cmake --install` lays out bin/lumabreeze, the
+# same program reached as libexec/xscreensaver/lumabreeze, and the screensaver desktop
+# entry under a prefix, and `cpack -G DEB` makes a package that installs the same three
+# under /usr.
 # Usage: run.sh BUILD_DIR
 set -uo pipefail
 
@@ -30,14 +31,21 @@ runs() {
   ((status == 2))
 }
 
-# Laid out under PREFIX: the program, and the desktop entry exactly as in the sources.
+# Laid out under PREFIX: the program, a relative link to it where MATE's and Xfce's
+# screensaver daemons look for programs, and the desktop entry exactly as in the sources,
+# naming the program there.
 lays_out() {
   local prefix=$1 entry=$1/share/applications/screensavers/lumabreeze.desktop
+  local display_program=$1/libexec/xscreensaver/lumabreeze
   [[ -x $prefix/bin/lumabreeze ]] || { echo "    no $prefix/bin/lumabreeze"; return 1; }
   runs "$prefix/bin/lumabreeze" || { echo "    the installed program does not run"; return 1; }
+  [[ $(readlink "$display_program") == ../../bin/lumabreeze ]] ||
+    { echo "    $display_program is not a relative link to bin/lumabreeze"; return 1; }
+  runs "$display_program" || { echo "    the program does not run through the link"; return 1; }
   cmp -s "$entry" "$source_dir/src/app/x11/lumabreeze.desktop" ||
     { echo "    no desktop entry at $entry"; return 1; }
-  grep -qx 'Exec=lumabreeze -root' "$entry" || { echo "    Exec is not 'lumabreeze -root'"; return 1; }
+  grep -qx 'Exec=/usr/libexec/xscreensaver/lumabreeze -root' "$entry" ||
+    { echo "    Exec is not '/usr/libexec/xscreensaver/lumabreeze -root'"; return 1; }
   desktop-file-validate --no-hints "$entry" || { echo "    the desktop entry is not valid"; return 1; }
 }
 
@@ -47,22 +55,25 @@ installs_under_a_prefix() {
   lays_out "$work/prefix"
 }
 
-deb_installs_both_under_usr() {
+deb_installs_all_three_under_usr() {
   (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package") \
     >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; return 1; }
   local deb
   deb=$(ls "$work"/package/*.deb) || return 1
   echo "    $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
   local files expected
-  files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}')
-  expected=$'./usr/bin/lumabreeze\n./usr/share/applications/screensavers/lumabreeze.desktop'
+  files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')
+  expected=$'./usr/bin/lumabreeze\n./usr/libexec/xscreensaver/lumabreeze\n'
+  expected+='./usr/share/applications/screensavers/lumabreeze.desktop'
   [[ $files == "$expected" ]] || { echo "    the package holds: $files"; return 1; }
   dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "    no dependency on SDL2"; return 1; }
   dpkg-deb -x "$deb" "$work/root"
   lays_out "$work/root/usr"
 }
 
-check "cmake --install lays out the program and the desktop entry" installs_under_a_prefix
-check "cpack -G DEB makes a package that installs both under /usr" deb_installs_both_under_usr
+check "cmake --install lays out the program, its link and the desktop entry" \
+  installs_under_a_prefix
+check "cpack -G DEB makes a package that installs all three under /usr" \
+  deb_installs_all_three_under_usr
 echo "$((2 - failures)) passed, $failures failed"
 ((failures == 0))

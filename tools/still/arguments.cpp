@@ -1,3 +1,4 @@
+// Reading the still tool's options and its usage and output errors.
 #include "arguments.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // lumabreeze-still: a developer tool that renders scenes, frames and prepared
 // pictures without a window, for inspection and for comparing against references.
+#include <cstdio>
+#include <exception>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,7 +10,9 @@
 #include "arguments.h"
 #include "commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
   if (args.size() < 2) return usage_error("missing subcommand");
   const std::string_view subcommand = args[1];
@@ -16,4 +21,20 @@ int main(int argc, char** argv) {
   if (subcommand == "frame") return run_frame_command(rest);
   if (subcommand == "sprite") return run_sprite_command(rest);
   return usage_error("unknown subcommand " + std::string(subcommand));
+}
+
+}  // namespace
+
+// Anything thrown ends the tool with one line and status 1, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("lumabreeze-still: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "lumabreeze-still: %s\n", failure.what());
+  } catch (...) {
+    std::fputs("lumabreeze-still: failed\n", stderr);
+  }
+  return 1;
 }

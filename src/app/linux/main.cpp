@@ -10,10 +10,12 @@
 
 #include "app/command_line.h"
 #include "app/display_program.h"
-#include "app/sdl/event_loop.h"
-#include "app/x11/event_loop.h"
+#include "app/sdl/screensaver.h"
+#include "app/x11/display_program_run.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const std::vector<std::string_view> options(argv + 1, argv + argc);
   const char* xscreensaver_window = std::getenv("XSCREENSAVER_WINDOW");
   const DisplayProgramTarget target = display_program_target(
@@ -29,4 +31,16 @@ int main(int argc, char** argv) {
   for (const std::string_view option : options) arguments.push_back(decode_utf8(option));
   if (launch_mode(arguments) == LaunchMode::Show) run_screensaver();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (...) {
+    // No memory even for the command line: the screensaver ends as quietly as it does
+    // on any other failure.
+    return 0;
+  }
 }

@@ -1,10 +1,14 @@
-// SDL2 window creation, client size and the window-surface presenter.
+// SDL2 window creation, client size, the window-surface presenter, and the loop's
+// messages and waits.
 #include "app/sdl/sdl_shell.h"
 
 #include <SDL_syswm.h>
 
 #include <algorithm>
 #include <limits>
+
+#include "app/deadline_wait.h"
+#include "app/sdl/event_translation.h"
 
 namespace {
 
@@ -62,10 +66,10 @@ std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event
   return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
 }
 
-std::optional<Event> SdlShell::take_screen_event(std::int64_t now_ns) {
-  if (initial_screen_event_) return std::exchange(initial_screen_event_, std::nullopt);
-  if (!screen_watch_) return std::nullopt;
-  return screen_watch_->poll_display_power(now_ns);
+void SdlShell::deliver_screen_changes() {
+  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
+  if (!screen_watch_) return;
+  if (const auto event = screen_watch_->poll_display_power()) deliver(*event);
 }
 
 bool SdlShell::create_presenter() {
@@ -149,4 +153,27 @@ std::pair<double, double> SdlShell::cursor_scale() const {
   if (window_width <= 0 || window_height <= 0) return {1.0, 1.0};
   return {static_cast<double>(pixel_width) / window_width,
           static_cast<double>(pixel_height) / window_height};
+}
+
+void SdlShell::dispatch_pending() {
+  SDL_Event sdl_event;
+  while (!exit_requested() && SDL_PollEvent(&sdl_event) != 0) {
+    if (sdl_event.type == SDL_SYSWMEVENT) {
+      if (const auto screen_event = translate_system_event(sdl_event)) deliver(*screen_event);
+      continue;
+    }
+    const TranslatedEvents translated = translate_event(sdl_event, cursor_scale());
+    for (std::size_t i = 0; i < translated.count; ++i) deliver(translated.events[i]);
+  }
+  if (!exit_requested()) deliver_screen_changes();
+}
+
+void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
+  // Without an event to fill in, SDL leaves the one that ended the wait in the queue.
+  if (!remaining_ns) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const int timeout_ms = wait_milliseconds(*remaining_ns);
+  if (timeout_ms > 0) SDL_WaitEventTimeout(nullptr, timeout_ms);
 }

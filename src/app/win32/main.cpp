@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/app_run.h"
 #include "app/command_line.h"
 #include "app/win32/dpi_awareness.h"
 #include "app/win32/performance_clock.h"
@@ -27,9 +27,8 @@ void show(HINSTANCE instance) {
   become_per_monitor_dpi_aware();
   Win32Shell shell(instance);
   PerformanceClock clock;
-  AppState state;
-  shell.run(state, clock);
-  release_app_state(state, shell);
+  // Whatever ended the run, the screensaver ends quietly.
+  run_app(shell, clock, hardware_thread_count());
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     if (launch_mode_from_command_line() == LaunchMode::Show) show(instance);
   } catch (...) {
-    // Out of memory, or anything else thrown outside the delivery of events (which has
-    // its own guard), ends the program as quietly as any other failure of the shell.
+    // Out of memory, or anything else thrown outside the run (which has its own guard),
+    // ends the program as quietly as any other failure of the shell.
   }
   return 0;
 }

@@ -65,9 +65,9 @@ bool X11Shell::adopt(Window window) {
   return true;
 }
 
-std::optional<Event> X11Shell::take_screen_event(std::int64_t now_ns) {
-  if (initial_screen_event_) return std::exchange(initial_screen_event_, std::nullopt);
-  return screen_watch_.poll_display_power(now_ns);
+void X11Shell::deliver_screen_changes() {
+  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
+  if (const auto event = screen_watch_.poll_display_power()) deliver(*event);
 }
 
 bool X11Shell::create_presenter() {

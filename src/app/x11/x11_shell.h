@@ -1,7 +1,8 @@
 // The X11 shell of the display-program mode: it draws into a window that a screensaver
 // daemon owns (or into the root window) through shared memory (MIT-SHM) where the server
 // offers it. It creates no window, selects no input and leaves the cursor alone: it only
-// watches the window's size, its destruction and whether anyone can see it.
+// watches the window's size, its destruction and whether anyone can see it. Its messages
+// are the X server's events and the ending signals, read from a descriptor.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,12 +15,14 @@
 #include <vector>
 
 #include "app/event.h"
+#include "app/loop_shell.h"
 #include "app/shell.h"
 #include "app/xlib/screen_watch.h"
 
-class X11Shell : public Shell {
+class X11Shell final : public LoopShell {
  public:
-  explicit X11Shell(Display* display) : display_(display) {}
+  // signal_fd: a descriptor from which the ending signals are read.
+  X11Shell(Display* display, int signal_fd) : display_(display), signal_fd_(signal_fd) {}
   X11Shell(const X11Shell&) = delete;
   X11Shell& operator=(const X11Shell&) = delete;
   ~X11Shell() override;
@@ -29,17 +32,10 @@ class X11Shell : public Shell {
   // has no such window.
   bool adopt(Window window);
 
-  void request_exit() override { exit_requested_ = true; }
   // The adopted window is the daemon's: there is nothing to create, raise or hide.
   bool create_window() override { return window_ != 0; }
   bool create_presenter() override;
   ClientSize client_size() override { return window_size_; }
-  void request_redraw() override { redraw_requested_ = true; }
-  void wait_until(std::int64_t deadline_ns) override {
-    wait_deadline_ns_ = deadline_ns;
-    waits_for_next_event_ = false;
-  }
-  void wait_for_next_event() override { waits_for_next_event_ = true; }
 
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
@@ -48,25 +44,22 @@ class X11Shell : public Shell {
   void release_presenter() override;
   void release_window() override { window_ = 0; }
 
-  // What the loop needs to play the shell's part.
-  Display* display() const { return display_; }
   // The core's view of one X event; a resize of the window also updates client_size().
   Event translate_event(const XEvent& x_event);
-  bool exit_requested() const { return exit_requested_; }
-  bool take_redraw_request() { return std::exchange(redraw_requested_, false); }
-  // Absent while the loop is still polling.
-  std::optional<std::int64_t> wait_deadline_ns() const { return wait_deadline_ns_; }
-  bool waits_for_next_event() const { return waits_for_next_event_; }
-  // Whether anyone could see the window when it was adopted, then what DPMS says (it
-  // sends no events); asked once per turn of the loop.
-  std::optional<Event> take_screen_event(std::int64_t now_ns);
 
  private:
+  // The server's pending events, then an ending signal as a close request.
+  void dispatch_pending() override;
+  void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
+  // Whether anyone could see the window when it was adopted, then what DPMS says (it
+  // sends no events): once per turn of the loop.
+  void deliver_screen_changes();
   void release_image();
   bool create_shared_image(ClientSize size);
   bool create_plain_image(ClientSize size);
 
   Display* display_;
+  int signal_fd_;
   Window window_ = 0;
   Visual* visual_ = nullptr;
   int depth_ = 0;
@@ -84,10 +77,7 @@ class X11Shell : public Shell {
   // rows; otherwise frames are drawn here and converted on present.
   bool lends_image_ = false;
   std::vector<std::uint32_t> staging_;
-  bool exit_requested_ = false;
-  bool redraw_requested_ = false;
-  std::optional<std::int64_t> wait_deadline_ns_;
-  bool waits_for_next_event_ = false;
   ScreenWatch screen_watch_;
+  // Whether anyone could see the window when it was adopted, for the first dispatch.
   std::optional<Event> initial_screen_event_;
 };

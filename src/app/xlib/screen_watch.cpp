@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int64_t DISPLAY_POWER_QUERY_INTERVAL_NS = 1'000'000'000;
+constexpr std::chrono::seconds DISPLAY_POWER_QUERY_INTERVAL{1};
 
 }  // namespace
 
@@ -67,12 +67,13 @@ std::optional<Event> ScreenWatch::observe(const XEvent& event) {
   return change_since(was_hidden);
 }
 
-std::optional<Event> ScreenWatch::poll_display_power(std::int64_t now_ns) {
+std::optional<Event> ScreenWatch::poll_display_power() {
   if (!has_display_power_ || visibility_.hidden()) return std::nullopt;
-  if (last_power_query_ns_ && now_ns - *last_power_query_ns_ < DISPLAY_POWER_QUERY_INTERVAL_NS) {
+  const auto now = std::chrono::steady_clock::now();
+  if (last_power_query_ && now - *last_power_query_ < DISPLAY_POWER_QUERY_INTERVAL) {
     return std::nullopt;
   }
-  last_power_query_ns_ = now_ns;
+  last_power_query_ = now;
   update_display_power();
   return change_since(false);
 }

@@ -8,7 +8,7 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdint>
+#include <chrono>
 #include <optional>
 
 #include "app/event.h"
@@ -29,7 +29,7 @@ class ScreenWatch {
   // Asks DPMS whether it has put the display to sleep, at most once a second and only
   // while the window can be seen: it sends no events, and once it has, only input (which
   // ends the run) or the screen saver going off (see observe) wakes the display again.
-  std::optional<Event> poll_display_power(std::int64_t now_ns);
+  std::optional<Event> poll_display_power();
 
   bool hidden() const { return visibility_.hidden(); }
 
@@ -42,6 +42,6 @@ class ScreenWatch {
   Window window_ = 0;
   int screen_saver_event_base_ = -1;  // -1: the server has no MIT-SCREEN-SAVER
   bool has_display_power_ = false;    // the server has DPMS and the display supports it
-  std::optional<std::int64_t> last_power_query_ns_;
+  std::optional<std::chrono::steady_clock::time_point> last_power_query_;
   ScreenVisibility visibility_;
 };

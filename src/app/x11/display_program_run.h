@@ -5,6 +5,7 @@
 #include "app/display_program.h"
 
 // target: a Window or RootWindow target. Returns the exit status: 0 after SIGTERM,
-// SIGINT, SIGHUP or the window's destruction; 2 when the display has no such window;
-// 1 without a display. Each failure prints one line to the standard error stream.
+// SIGINT, SIGHUP or the window's destruction, and after any failure inside the run;
+// 2 when the display has no such window; 1 without a display. Each failure before the
+// run prints one line to the standard error stream.
 int run_display_program(const DisplayProgramTarget& target);

@@ -1,0 +1,62 @@
+// The event loop, written once for every backend, with the part of the shell that
+// belongs to it: the exit and redraw requests and the frame deadline. A backend derives
+// from LoopShell and supplies only what its platform does its own way: taking the
+// pending messages (translated into the core's events and handed to deliver) and
+// sleeping until a deadline or the next message. Its window and presenter are the rest
+// of the Shell seam.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+#include "app/app_state.h"
+#include "app/event.h"
+#include "app/event_delivery.h"
+#include "app/shell.h"
+
+class LoopShell : public Shell {
+ public:
+  void request_exit() final { exit_requested_ = true; }
+  void request_redraw() final { redraw_requested_ = true; }
+  void wait_until(std::int64_t deadline_ns) final {
+    wait_deadline_ns_ = deadline_ns;
+    waits_for_next_event_ = false;
+  }
+  void wait_for_next_event() final { waits_for_next_event_ = true; }
+  bool exit_requested() const { return exit_requested_; }
+
+  // Runs the loop until exit is requested: the start-up event, then on every turn the
+  // pending messages, the idle check, the redraw it asked for, and the sleep until the
+  // deadline, or until the next message while the core waits for one. The loop polls
+  // until the first idle check has set a deadline. Nothing
+  // thrown leaves it: whatever is thrown, here or in the core, ends the run as a user
+  // would, and failure() keeps it.
+  void run_loop(AppState& state, MonotonicClock& clock) noexcept;
+  // What ended the run, if something was thrown; empty after an ordinary exit.
+  std::exception_ptr failure() const;
+
+ protected:
+  // Hands one event to the core through the loop's single guard. Events that arrive
+  // while another is being handled (Windows sends messages from inside calls the core
+  // makes) wait their turn; outside run_loop they reach nothing.
+  void deliver(const Event& event) noexcept;
+
+ private:
+  // Translates and delivers every pending message, stopping early once exit has been
+  // requested.
+  virtual void dispatch_pending() = 0;
+  // Sleeps for remaining_ns (never less, and not at all when it is 0 or below) or until
+  // the next message, whichever comes first, and leaves the message for
+  // dispatch_pending. Without a time it sleeps until the next message.
+  virtual void wait_for_messages(std::optional<std::int64_t> remaining_ns) = 0;
+
+  AppState* state_ = nullptr;
+  MonotonicClock* clock_ = nullptr;
+  EventDelivery delivery_;
+  std::exception_ptr loop_failure_;
+  bool exit_requested_ = false;
+  bool redraw_requested_ = false;
+  std::optional<std::int64_t> wait_deadline_ns_;  // absent: still polling
+  bool waits_for_next_event_ = false;             // no deadline: nothing to draw until an event
+};

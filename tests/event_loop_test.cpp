@@ -1,0 +1,200 @@
+// The one event loop that every backend runs, driven by a scripted backend: the order
+// of its turns (messages, idle check, redraw, sleep), the end on the first qualifying
+// input with the release in order, and one quiet way out for anything thrown, running
+// out of memory at any single allocation of a whole run included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "app/app_run.h"
+#include "app/loop_shell.h"
+#include "fake_shell.h"
+#include "scene/frame_clock.h"
+
+namespace {
+
+// Counts down with every allocation and throws at zero; negative: never fails.
+std::atomic<long long> allocations_before_failure{-1};
+
+void* allocate(std::size_t bytes) {
+  if (allocations_before_failure.load() >= 0 && allocations_before_failure.fetch_sub(1) == 0) {
+    throw std::bad_alloc();
+  }
+  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  return allocate(bytes);
+}
+void* operator new[](std::size_t bytes) {
+  return allocate(bytes);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace {
+
+enum class Call : std::uint8_t {
+  CreateWindow,
+  CreatePresenter,
+  Present,
+  Wait,
+  ReleasePresenter,
+  ReleaseWindow
+};
+
+// A backend whose only message is a key press after a given number of frames, and whose
+// sleep moves a fake clock on. It records into fixed memory, so that running out of
+// memory fails only the loop and the core, never the record.
+class ScriptedShell final : public LoopShell {
+ public:
+  ScriptedShell(FakeClock& clock, int frames_before_key)
+      : clock_(clock), frames_before_key_(frames_before_key), pixels_(SIZE.width * SIZE.height) {}
+
+  bool throw_while_presenting = false;
+  bool throw_while_dispatching = false;
+
+  std::array<Call, 64> calls{};
+  std::size_t call_count = 0;
+  int presents = 0;
+  std::int64_t shortest_wait_ns = INT64_MAX;
+  std::int64_t longest_wait_ns = INT64_MIN;
+
+  std::vector<Call> recorded() const {
+    return {calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(call_count)};
+  }
+
+  bool create_window() override {
+    record(Call::CreateWindow);
+    return true;
+  }
+  bool create_presenter() override {
+    record(Call::CreatePresenter);
+    return true;
+  }
+  ClientSize client_size() override { return SIZE; }
+  bool resize_surface(ClientSize size) override { return size == SIZE; }
+  std::span<std::uint32_t> borrow_pixels() override { return pixels_; }
+  void present() override {
+    record(Call::Present);
+    if (throw_while_presenting) throw std::runtime_error("presenting failed");
+    if (++presents == frames_before_key_) key_pending_ = true;
+  }
+  void release_presenter() override { record(Call::ReleasePresenter); }
+  void release_window() override { record(Call::ReleaseWindow); }
+
+ private:
+  static constexpr ClientSize SIZE{32, 18};
+
+  void record(Call call) {
+    if (call_count < calls.size()) calls[call_count++] = call;
+  }
+  void dispatch_pending() override {
+    if (throw_while_dispatching) throw std::logic_error("no messages");
+    if (key_pending_) {
+      key_pending_ = false;
+      deliver(event_of(EventKind::Key, true));
+    }
+  }
+  void wait_for_messages(std::optional<std::int64_t> remaining_ns) override {
+    record(Call::Wait);
+    ASSERT_TRUE(remaining_ns);
+    shortest_wait_ns = std::min(shortest_wait_ns, *remaining_ns);
+    longest_wait_ns = std::max(longest_wait_ns, *remaining_ns);
+    if (*remaining_ns > 0) clock_.time_ns += *remaining_ns;
+  }
+
+  FakeClock& clock_;
+  int frames_before_key_;
+  bool key_pending_ = false;
+  std::vector<std::uint32_t> pixels_;
+};
+
+TEST(EventLoop, DrawsWhenDueSleepsUntilTheDeadlineAndEndsOnInputWithTheReleaseInOrder) {
+  FakeClock clock;
+  ScriptedShell shell(clock, 3);
+  EXPECT_EQ(run_app(shell, clock, TEST_THREADS), nullptr);
+  EXPECT_EQ(shell.recorded(),
+            (std::vector<Call>{Call::CreateWindow, Call::CreatePresenter, Call::Present, Call::Wait,
+                               Call::Present, Call::Wait, Call::Present, Call::ReleasePresenter,
+                               Call::ReleaseWindow}));
+  // The fake clock stands still while drawing: each sleep lasts the whole step.
+  EXPECT_EQ(shell.shortest_wait_ns, DEADLINE_STEP_NS);
+  EXPECT_EQ(shell.longest_wait_ns, DEADLINE_STEP_NS);
+}
+
+TEST(EventLoop, AnythingThrownInTheCoreOrTheBackendEndsTheRunQuietlyAndReleasesInOrder) {
+  struct Case {
+    const char* where;
+    bool in_present;
+    bool in_dispatch;
+    long presents_begun;
+  };
+  for (const Case& c : {Case{"present", true, false, 1}, Case{"dispatch", false, true, 0}}) {
+    FakeClock clock;
+    ScriptedShell shell(clock, 1000);
+    shell.throw_while_presenting = c.in_present;
+    shell.throw_while_dispatching = c.in_dispatch;
+    const std::exception_ptr failure = run_app(shell, clock, TEST_THREADS);
+    ASSERT_NE(failure, nullptr) << c.where;
+    EXPECT_THROW(std::rethrow_exception(failure), std::exception) << c.where;
+    EXPECT_EQ(shell.presents, 0) << c.where;
+    const std::vector<Call> calls = shell.recorded();
+    ASSERT_GE(calls.size(), 2u) << c.where;
+    EXPECT_EQ(calls[calls.size() - 2], Call::ReleasePresenter) << c.where;
+    EXPECT_EQ(calls.back(), Call::ReleaseWindow) << c.where;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::Present), c.presents_begun) << c.where;
+  }
+}
+
+// As a machine low on memory would: every allocation of a run, the state's threads and
+// the scene build included, fails in turn, and each run still ends quietly with what it
+// opened released in order.
+TEST(EventLoop, RunningOutOfMemoryAtAnyAllocationEndsTheRunQuietly) {
+  constexpr long long MOST_ALLOCATIONS = 100'000;
+  long long failed_at = 0;
+  for (; failed_at < MOST_ALLOCATIONS; ++failed_at) {
+    FakeClock clock;
+    ScriptedShell shell(clock, 3);
+    allocations_before_failure = failed_at;
+    const std::exception_ptr failure = run_app(shell, clock, TEST_THREADS);
+    const bool failed = allocations_before_failure.exchange(-1) < 0;
+    if (!failed) {
+      EXPECT_EQ(failure, nullptr);
+      EXPECT_EQ(shell.presents, 3);
+      break;
+    }
+    ASSERT_NE(failure, nullptr) << "allocation " << failed_at;
+    EXPECT_THROW(std::rethrow_exception(failure), std::bad_alloc) << "allocation " << failed_at;
+    const std::vector<Call> calls = shell.recorded();
+    if (!calls.empty()) {
+      ASSERT_GE(calls.size(), 2u) << "allocation " << failed_at;
+      EXPECT_EQ(calls[calls.size() - 2], Call::ReleasePresenter) << "allocation " << failed_at;
+      EXPECT_EQ(calls.back(), Call::ReleaseWindow) << "allocation " << failed_at;
+    }
+  }
+  EXPECT_LT(failed_at, MOST_ALLOCATIONS);
+  EXPECT_GT(failed_at, 10) << "the run should allocate: is the allocator replaced?";
+}
+
+}  // namespace
