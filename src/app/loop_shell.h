@@ -28,10 +28,9 @@ class LoopShell : public Shell {
 
   // Runs the loop until exit is requested: the start-up event, then on every turn the
   // pending messages, the idle check, the redraw it asked for, and the sleep until the
-  // deadline, or until the next message while the core waits for one. The loop polls
-  // until the first idle check has set a deadline. Nothing
-  // thrown leaves it: whatever is thrown, here or in the core, ends the run as a user
-  // would, and failure() keeps it.
+  // deadline (or until the next message, while the core waits for one). The loop polls
+  // until the first idle check has set a deadline. Nothing thrown leaves it: whatever is
+  // thrown, here or in the core, ends the run as a user would, and failure() keeps it.
   void run_loop(AppState& state, MonotonicClock& clock) noexcept;
   // What ended the run, if something was thrown; empty after an ordinary exit.
   std::exception_ptr failure() const;

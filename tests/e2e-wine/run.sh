@@ -158,7 +158,7 @@ else
   xdotool mousemove 0 0
   if timeout 120 wine "$backend_test" >"$work/backend-test.log" 2>&1; then
     pass "the backend's message translation, clock conversion, presenter sizes, display changes and frame timers"
-    sed -n 's/^\(frame intervals\|wake-up lateness\)/    &/p' "$work/backend-test.log"
+    sed -n 's/^\(frame intervals\|wake-up lateness\|first frame after\)/    &/p' "$work/backend-test.log"
   else
     fail "win32-backend-test: $(cat "$work/backend-test.log")"
   fi
@@ -332,14 +332,23 @@ elif ! process=$(scr_process); then
   fail "session lock: the .scr's process cannot be found"
   stop_scr
 else
+  # CPU share and wake-ups a second of the process over $1 seconds.
+  measure_process() {
+    local cpu_before switches_before
+    cpu_before=$(cpu_time_ns "$process")
+    switches_before=$(context_switches "$process")
+    sleep "$1"
+    cpu_ns=$(($(cpu_time_ns "$process") - cpu_before))
+    switches=$(($(context_switches "$process") - switches_before))
+    echo "$(awk -v n="$cpu_ns" -v s="$1" 'BEGIN {printf "%.3f", n / (s * 1e9) * 100}') % of a core," \
+      "$(awk -v n="$switches" -v s="$1" 'BEGIN {printf "%.1f", n / s}') wake-ups a second over $1 s"
+  }
+  # The same figures while it draws, to show that the right process is measured.
+  measure_process 1 >"$work/drawing.log"
   wine "$session_probe" lock >"$work/session.log" 2>&1 || fail "lock: $(cat "$work/session.log")"
   sleep 1
-  cpu_before=$(cpu_time_ns "$process")
-  switches_before=$(context_switches "$process")
-  sleep 5
-  cpu_ns=$(($(cpu_time_ns "$process") - cpu_before))
-  switches=$(($(context_switches "$process") - switches_before))
-  resting="$(awk -v n="$cpu_ns" 'BEGIN {printf "%.3f", n / 5e9 * 100}') % of a core, $(awk -v n="$switches" 'BEGIN {printf "%.1f", n / 5}') wake-ups a second over 5 s"
+  measure_process 5 >"$work/resting.log"
+  resting="$(cat "$work/resting.log") (drawing: $(cat "$work/drawing.log"))"
   if ! scr_alive; then
     fail "session lock: the program ended"
   elif [ "$cpu_ns" -le 25000000 ] && [ "$switches" -le 10 ]; then
