@@ -9,7 +9,7 @@ LUMABREEZE_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
-  xvfb xdotool x11-utils x11-apps imagemagick xscreensaver
+  xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick xscreensaver
   mate-screensaver dconf-gsettings-backend libglib2.0-bin dbus-daemon strace
 )
 

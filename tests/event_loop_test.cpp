@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "app/app_run.h"
@@ -60,13 +62,15 @@ enum class Call : std::uint8_t {
   CreatePresenter,
   Present,
   Wait,
+  WaitForNextMessage,
   ReleasePresenter,
   ReleaseWindow
 };
 
-// A backend whose only message is a key press after a given number of frames, and whose
-// sleep moves a fake clock on. It records into fixed memory, so that running out of
-// memory fails only the loop and the core, never the record.
+// A backend whose only message is a key press after a given number of frames (and, if
+// asked, the screen hidden after a number of frames and shown again a minute into the
+// sleep that follows), and whose sleep moves a fake clock on. It records into fixed memory, so that
+// running out of memory fails only the loop and the core, never the record.
 class ScriptedShell final : public LoopShell {
  public:
   ScriptedShell(FakeClock& clock, int frames_before_key)
@@ -74,6 +78,7 @@ class ScriptedShell final : public LoopShell {
 
   bool throw_while_presenting = false;
   bool throw_while_dispatching = false;
+  int frames_before_hiding = 0;  // 0: never hidden
 
   std::array<Call, 64> calls{};
   std::size_t call_count = 0;
@@ -100,6 +105,7 @@ class ScriptedShell final : public LoopShell {
     record(Call::Present);
     if (throw_while_presenting) throw std::runtime_error("presenting failed");
     if (++presents == frames_before_key_) key_pending_ = true;
+    if (presents == frames_before_hiding) screen_event_pending_ = EventKind::ScreenHidden;
   }
   void release_presenter() override { record(Call::ReleasePresenter); }
   void release_window() override { record(Call::ReleaseWindow); }
@@ -112,14 +118,20 @@ class ScriptedShell final : public LoopShell {
   }
   void dispatch_pending() override {
     if (throw_while_dispatching) throw std::logic_error("no messages");
+    if (screen_event_pending_) deliver(event_of(*std::exchange(screen_event_pending_, {})));
     if (key_pending_) {
       key_pending_ = false;
       deliver(event_of(EventKind::Key, true));
     }
   }
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override {
+    if (!remaining_ns) {
+      record(Call::WaitForNextMessage);
+      clock_.time_ns += 60'000'000'000;
+      screen_event_pending_ = EventKind::ScreenShown;
+      return;
+    }
     record(Call::Wait);
-    ASSERT_TRUE(remaining_ns);
     shortest_wait_ns = std::min(shortest_wait_ns, *remaining_ns);
     longest_wait_ns = std::max(longest_wait_ns, *remaining_ns);
     if (*remaining_ns > 0) clock_.time_ns += *remaining_ns;
@@ -128,6 +140,7 @@ class ScriptedShell final : public LoopShell {
   FakeClock& clock_;
   int frames_before_key_;
   bool key_pending_ = false;
+  std::optional<EventKind> screen_event_pending_;
   std::vector<std::uint32_t> pixels_;
 };
 
@@ -142,6 +155,19 @@ TEST(EventLoop, DrawsWhenDueSleepsUntilTheDeadlineAndEndsOnInputWithTheReleaseIn
   // The fake clock stands still while drawing: each sleep lasts the whole step.
   EXPECT_EQ(shell.shortest_wait_ns, DEADLINE_STEP_NS);
   EXPECT_EQ(shell.longest_wait_ns, DEADLINE_STEP_NS);
+}
+
+TEST(EventLoop, WhileTheScreenIsHiddenSleepsUntilTheNextMessageThenDrawsAtOnce) {
+  FakeClock clock;
+  ScriptedShell shell(clock, 2);
+  shell.frames_before_hiding = 1;
+  EXPECT_EQ(run_app(shell, clock, TEST_THREADS), nullptr);
+  // No sleep with a deadline: the first frame hides the screen, the sleep without one
+  // ends with it shown again a minute later, and the frame follows at once.
+  EXPECT_EQ(shell.recorded(),
+            (std::vector<Call>{Call::CreateWindow, Call::CreatePresenter, Call::Present,
+                               Call::WaitForNextMessage, Call::Present, Call::ReleasePresenter,
+                               Call::ReleaseWindow}));
 }
 
 TEST(EventLoop, AnythingThrownInTheCoreOrTheBackendEndsTheRunQuietlyAndReleasesInOrder) {

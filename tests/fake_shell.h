@@ -40,6 +40,8 @@ class FakeShell : public Shell {
   int redraw_requests = 0;
   int presents = 0;
   std::int64_t wait_deadline_ns = -1;
+  bool waits_for_next_event = false;  // the last wait asked for has no deadline
+  int surface_resizes = 0;
   ClientSize surface_size;
   std::vector<std::uint32_t> pixels;  // the presenter's buffer, replaced on a new size
 
@@ -59,8 +61,13 @@ class FakeShell : public Shell {
   }
   ClientSize client_size() override { return size; }
   void request_redraw() override { ++redraw_requests; }
-  void wait_until(std::int64_t deadline_ns) override { wait_deadline_ns = deadline_ns; }
+  void wait_until(std::int64_t deadline_ns) override {
+    wait_deadline_ns = deadline_ns;
+    waits_for_next_event = false;
+  }
+  void wait_for_next_event() override { waits_for_next_event = true; }
   bool resize_surface(ClientSize new_size) override {
+    ++surface_resizes;
     constexpr std::uint32_t largest = 2'147'483'647;
     if (new_size.width > largest || new_size.height > largest) return false;
     if (new_size != surface_size) {

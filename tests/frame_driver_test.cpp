@@ -100,6 +100,74 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
   EXPECT_GE(duration_to_seconds(run.clock.time_ns - start_ns), 60.0f);
 }
 
+TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline) {
+  Running run;
+  ASSERT_TRUE(run.idle_turn());
+  const std::int64_t start_ns = *run.state.clock_start;
+  const std::int64_t last_frame_ns = *run.state.last_frame;
+  run.state.scene->sprite_size = 0;  // only a build sets it
+  const int resizes_before = run.shell.surface_resizes;
+  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+
+  // An hour of idle turns, a new size and the redraws the system sends by itself.
+  run.shell.size = {48, 27};
+  for (int turn = 0; turn < 3600; ++turn) {
+    run.clock.time_ns += 1'000 * MS;
+    run.shell.wait_deadline_ns = -1;
+    EXPECT_FALSE(run.idle_turn());
+    handle_event(run.state, event_of(EventKind::RedrawRequested), run.shell, run.clock);
+    ASSERT_TRUE(run.shell.waits_for_next_event) << turn;
+    ASSERT_EQ(run.shell.wait_deadline_ns, -1) << turn;
+  }
+  EXPECT_EQ(run.shell.redraw_requests, 1);
+  EXPECT_EQ(run.shell.presents, 1);
+  EXPECT_EQ(run.shell.surface_resizes, resizes_before);
+  EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt while hidden";
+  EXPECT_EQ(run.state.client_size, (ClientSize{32, 18}));
+  EXPECT_EQ(run.state.clock_start, start_ns);
+  EXPECT_EQ(run.state.last_frame, last_frame_ns);
+}
+
+TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
+  Running run;
+  run.give_scene();
+  const std::int64_t start_ns = run.clock.time_ns;
+  ASSERT_TRUE(run.idle_turn());
+  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  run.clock.time_ns = start_ns + 3'600'000 * MS + 5 * MS;
+  EXPECT_FALSE(run.idle_turn());
+
+  // A second report of the same state changes nothing.
+  handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
+  const std::int64_t shown_ns = run.clock.time_ns;
+  EXPECT_EQ(run.state.next_frame, shown_ns);
+  handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
+  EXPECT_EQ(run.state.next_frame, shown_ns);
+  expect_next_frame_uses(run, duration_to_seconds(shown_ns - start_ns), MAX_DT);
+  EXPECT_FALSE(run.shell.waits_for_next_event);
+  EXPECT_EQ(*run.state.next_frame, shown_ns + DEADLINE_STEP_NS);
+
+  // Then the usual pace.
+  run.clock.time_ns = *run.state.next_frame;
+  const float step = duration_to_seconds(DEADLINE_STEP_NS);
+  expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns), step);
+}
+
+TEST(HiddenScreen, HiddenFromTheStartDrawsItsFirstFrameWhenShown) {
+  Running run;
+  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  run.clock.time_ns += 10'000 * MS;
+  EXPECT_FALSE(run.idle_turn());
+  EXPECT_FALSE(run.state.scene);
+  EXPECT_EQ(run.shell.surface_resizes, 0);
+  handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
+  const std::int64_t shown_ns = run.clock.time_ns;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_EQ(run.state.clock_start, shown_ns);
+  EXPECT_EQ(run.state.last_frame, shown_ns);
+  EXPECT_EQ(run.shell.presents, 1);
+}
+
 TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
   for (const ClientSize size : {ClientSize{0, 0}, ClientSize{0, 18}, ClientSize{32, 0}}) {
     Running run;

@@ -64,6 +64,17 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
     case EventKind::AboutToWait:
       request_due_frame(state, shell, clock);
       break;
+    case EventKind::ScreenHidden:
+      state.hidden = true;
+      break;
+    case EventKind::ScreenShown:
+      if (state.hidden) {
+        state.hidden = false;
+        // Due at once. The clock fields were left alone while hidden, so the frame sees
+        // the whole pause as one step, clamped as after a minimised window.
+        state.next_frame = clock.now_ns();
+      }
+      break;
     case EventKind::MouseWheel:
     case EventKind::FocusChanged:
     case EventKind::Resized:

@@ -27,6 +27,9 @@ struct AppState {
   std::optional<std::int64_t> clock_start;  // monotonic ns
   std::optional<std::int64_t> last_frame;
   std::optional<std::int64_t> next_frame;
+  // No one can see the window (between ScreenHidden and ScreenShown): no frame is built,
+  // drawn or presented, and the loop sleeps until the next event.
+  bool hidden = false;
   // The backend owns the window and the presenter's context and surface, which exist
   // together: open_window makes all of them or none, release_app_state lets go of all.
   bool window = false;

@@ -19,7 +19,10 @@ enum class EventKind : std::uint8_t {
   OtherWindowEvent,
   RawMouseMotion,  // raw device: relative motion (x, y) in device counts
   OtherDeviceEvent,
-  AboutToWait,  // the loop has dispatched everything pending and is about to sleep
+  AboutToWait,   // the loop has dispatched everything pending and is about to sleep
+  ScreenHidden,  // no one can see the window any more (display off, screen blanked or
+                 // locked, window unmapped or covered): see screen_visibility.h
+  ScreenShown,   // the window can be seen again
   OtherNotification,
 };
 

@@ -13,6 +13,12 @@
 #include "sprites/scene_pictures.h"
 
 void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  // Nothing to draw until the window can be seen again, which the platform announces
+  // with an event: the loop sleeps until then instead of waking for every deadline.
+  if (state.hidden) {
+    shell.wait_for_next_event();
+    return;
+  }
   const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
   const std::int64_t now_ns = clock.now_ns();
   if (now_ns >= deadline_ns && state.window) shell.request_redraw();
@@ -30,7 +36,8 @@ void advance_deadline(AppState& state, MonotonicClock& clock) {
 }
 
 void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
-  if (!state.window) return;
+  // Redraws the system asks for while no one can see the window draw nothing either.
+  if (!state.window || state.hidden) return;
   const ClientSize size = shell.client_size();
   // Minimised: nothing to draw, and the clock is left alone so that the pause shows
   // up as one clamped step on restore.

@@ -18,7 +18,11 @@ void LoopShell::run_loop(AppState& state, MonotonicClock& clock) noexcept {
         // Take what arrived during the frame, then ask again whether to sleep.
         continue;
       }
-      if (wait_deadline_ns_) wait_for_messages(*wait_deadline_ns_ - clock.now_ns());
+      if (waits_for_next_event_) {
+        wait_for_messages(std::nullopt);
+      } else if (wait_deadline_ns_) {
+        wait_for_messages(*wait_deadline_ns_ - clock.now_ns());
+      }
     }
   } catch (...) {
     // The backend's own part failed (its messages or its wait): the same quiet end as a

@@ -19,14 +19,18 @@ class LoopShell : public Shell {
  public:
   void request_exit() final { exit_requested_ = true; }
   void request_redraw() final { redraw_requested_ = true; }
-  void wait_until(std::int64_t deadline_ns) final { wait_deadline_ns_ = deadline_ns; }
+  void wait_until(std::int64_t deadline_ns) final {
+    wait_deadline_ns_ = deadline_ns;
+    waits_for_next_event_ = false;
+  }
+  void wait_for_next_event() final { waits_for_next_event_ = true; }
   bool exit_requested() const { return exit_requested_; }
 
   // Runs the loop until exit is requested: the start-up event, then on every turn the
   // pending messages, the idle check, the redraw it asked for, and the sleep until the
-  // deadline. The loop polls until the first idle check has set a deadline. Nothing
-  // thrown leaves it: whatever is thrown, here or in the core, ends the run as a user
-  // would, and failure() keeps it.
+  // deadline (or until the next message, while the core waits for one). The loop polls
+  // until the first idle check has set a deadline. Nothing thrown leaves it: whatever is
+  // thrown, here or in the core, ends the run as a user would, and failure() keeps it.
   void run_loop(AppState& state, MonotonicClock& clock) noexcept;
   // What ended the run, if something was thrown; empty after an ordinary exit.
   std::exception_ptr failure() const;
@@ -53,4 +57,5 @@ class LoopShell : public Shell {
   bool exit_requested_ = false;
   bool redraw_requested_ = false;
   std::optional<std::int64_t> wait_deadline_ns_;  // absent: still polling
+  bool waits_for_next_event_ = false;             // no deadline: nothing to draw until an event
 };

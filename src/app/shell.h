@@ -32,6 +32,9 @@ class Shell {
   virtual void request_redraw() = 0;
   // From now on the loop sleeps until this monotonic time (no sleep if already past).
   virtual void wait_until(std::int64_t deadline_ns) = 0;
+  // From now on the loop sleeps until the platform's next event, however long that
+  // takes: no timer wakes it. Until the next call of either wait.
+  virtual void wait_for_next_event() = 0;
 
   // Presenter. A size above 2147483647 in either direction is refused; an unchanged
   // size keeps the buffer.

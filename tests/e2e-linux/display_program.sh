@@ -2,24 +2,28 @@
 # End-to-end checks of the display-program mode on a private virtual display: a test
 # window stands in for a screensaver daemon's, named in each way a daemon names it; the
 # program must draw only inside it, follow its size, ignore input, and end promptly with
-# status 0 on the ending signals and when the window goes away. Then a real XScreenSaver
-# daemon runs it as its display program.
+# status 0 on the ending signals and when the window goes away, and rest while no one can
+# see the window. Then a real XScreenSaver daemon runs it as its display program.
 # Usage: display_program.sh PATH_TO_LUMABREEZE PATH_TO_X11_TEST_WINDOW PATH_TO_CURSOR_PROBE
+#                           PATH_TO_FIRST_FRAME_PROBE
 set -uo pipefail
 
 binary=$1
 test_window_helper=$2
 cursor_probe=$3
+first_frame_probe=$4
 # shellcheck source=tests/e2e-linux/harness.sh
 source "$(dirname "$0")/harness.sh"
 unset XSCREENSAVER_WINDOW
 
 helper_pid=""  # the process holding the test window; ending it destroys the window
+cover_pid=""   # a second test window over the whole screen
 window=""      # the test window's ID, hexadecimal
 xss_home=""    # XScreenSaver's user's home, outside $work so that `nobody` can reach it
 xss_runner_pid=""
 
 cleanup_suite() {
+  close_cover
   close_test_window
   stop_xscreensaver
 }
@@ -41,6 +45,14 @@ close_test_window() {
     kill "$helper_pid" 2>/dev/null
     wait "$helper_pid" 2>/dev/null
     helper_pid=""
+  fi
+}
+
+close_cover() {
+  if [[ -n $cover_pid ]]; then
+    kill "$cover_pid" 2>/dev/null
+    wait "$cover_pid" 2>/dev/null
+    cover_pid=""
   fi
 }
 
@@ -221,6 +233,53 @@ case_root_window_without_xscreensaver_window() {
   expect_clean_end_on TERM
 }
 
+unmap_test_window() { x11 xdotool windowunmap "$window"; }
+map_cover() { x11 xdotool windowmap "$(head -n 1 "$work/cover")"; }
+# While no one can see the window (the daemon unmapped it, other windows cover it, the X
+# server's screen saver blanks the screen) nothing is drawn and the program sleeps; it
+# draws again at once when the window can be seen.
+case_rests_while_its_window_is_unmapped() {
+  open_test_window 640x360+320+180 || return 1
+  launch --window-id "$window"
+  expect_scene_in 640x360+320+180 || return 1
+  x11 xdotool windowunmap "$window"
+  sleep 0.5
+  expect_rest "its window is unmapped" || return 1
+  expect_first_frames_after 256x256+512+232 unmap_test_window map "$window" || return 1
+  keeps_changing 640x360+320+180 || return 1
+  expect_clean_end_on TERM || return 1
+  close_test_window
+}
+
+case_rests_while_its_window_is_covered() {
+  open_test_window 640x360+320+180 || return 1
+  launch --window-id "$window"
+  expect_scene_in 640x360+320+180 || return 1
+  "$test_window_helper" 1920x1080+0+0 >"$work/cover" 2>&1 &
+  cover_pid=$!
+  wait_until 20 grep -q '^0x[0-9a-f]*$' "$work/cover" || fail "no covering window" || return 1
+  sleep 0.5
+  expect_rest "other windows cover its window" || return 1
+  expect_first_frames_after 256x256+512+232 map_cover unmap "$(head -n 1 "$work/cover")" ||
+    return 1
+  close_cover
+  expect_clean_end_on TERM || return 1
+  close_test_window
+}
+
+case_rests_while_the_display_screen_saver_blanks_the_screen() {
+  open_test_window 640x360+320+180 || return 1
+  launch --window-id "$window"
+  expect_scene_in 640x360+320+180 || return 1
+  x11 xset s activate
+  sleep 0.5
+  expect_rest "the screen saver blanks the screen" || { x11 xset s reset; return 1; }
+  expect_first_frames_after 256x256+512+232 activate_screen_saver reset-screen-saver ||
+    { x11 xset s reset; return 1; }
+  expect_clean_end_on TERM || return 1
+  close_test_window
+}
+
 xscreensaver_has_ended() { ! kill -0 "$xss_runner_pid" 2>/dev/null; }
 
 stop_xscreensaver() {
@@ -321,5 +380,8 @@ run_cases \
   case_draws_into_a_window_of_another_pixel_format \
   case_ends_when_the_window_goes_away \
   case_sigint_and_sighup_end_it_too \
+  case_rests_while_its_window_is_unmapped \
+  case_rests_while_its_window_is_covered \
+  case_rests_while_the_display_screen_saver_blanks_the_screen \
   case_root_window_without_xscreensaver_window \
   case_xscreensaver_runs_it_as_a_display_program

@@ -107,6 +107,58 @@ has_exited() {
 # SDL opens two connections to the display, the display-program mode one.
 connections() { grep -c "pid=$app_pid )" "$work/xvfb.log"; }
 
+# The CPU time of all the program's threads in nanoseconds, and the sum of their context
+# switches, voluntary and involuntary: every time a thread wakes is one of them.
+cpu_time_ns() { cat "/proc/$app_pid"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
+context_switches() {
+  cat "/proc/$app_pid"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
+}
+
+# While no one can see its window the program rests: over 5 s it uses at most 0.5 % of a
+# core and wakes at most twice a second. $1 says why it cannot be seen.
+expect_rest() {
+  local cpu_before switches_before cpu_after switches_after
+  cpu_before=$(cpu_time_ns)
+  switches_before=$(context_switches)
+  sleep 5
+  cpu_after=$(cpu_time_ns)
+  switches_after=$(context_switches)
+  has_exited && fail "ended while $1" && return 1
+  local cpu_ns=$((cpu_after - cpu_before)) switches=$((switches_after - switches_before))
+  echo "    $1: $(awk -v n="$cpu_ns" 'BEGIN {printf "%.3f", n / 5e9 * 100}') % of a core," \
+    "$(awk -v n="$switches" 'BEGIN {printf "%.1f", n / 5}') wake-ups a second over 5 s"
+  ((cpu_ns <= 25000000)) || fail "more than 0.5 % of a core while $1" || return 1
+  ((switches <= 10)) || fail "more than 2 wake-ups a second while $1" || return 1
+}
+
+# The X server's own screen saver on (as after its idle time), at once.
+activate_screen_saver() { x11 xset s activate; }
+
+# Makes the request that lets the screen be seen again (first-frame-probe's
+# reset-screen-saver, map WINDOW or unmap WINDOW) and measures the time to the first new
+# frame in the region (WxH+X+Y); then twice more, each time after hiding the screen again
+# with the function named in $2. The median must be at most 100 ms: the program draws at
+# once, but on a shared machine its first frame may now and then wait for a core.
+expect_first_frames_after() {
+  local region=$1 hide_again=$2 round elapsed_ms times_ms=()
+  shift 2
+  for round in 1 2 3; do
+    if ((round > 1)); then
+      "$hide_again"
+      sleep 0.5
+    fi
+    elapsed_ms=$("$first_frame_probe" "$region" "$@") ||
+      fail "no frame after $*: $elapsed_ms" || return 1
+    times_ms+=("$elapsed_ms")
+    has_exited && fail "ended when shown again" && return 1
+  done
+  local median_ms
+  median_ms=$(printf '%s\n' "${times_ms[@]}" | sort -n | sed -n 2p)
+  echo "    first frame ${times_ms[*]} ms after $* (median $median_ms ms)"
+  awk -v ms="$median_ms" 'BEGIN { exit !(ms <= 100) }' ||
+    fail "the first frame came a median $median_ms ms after $*"
+}
+
 # Input that must not end the run: give it time to be handled, then check.
 expect_still_running() {
   sleep 0.5

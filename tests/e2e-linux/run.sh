@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Linux screensaver in a real window on a private virtual
-# display: the switches, the window and what it shows, the input that ends it, and
-# that it leaves the display's own screen saver alone.
+# display: the switches, the window and what it shows, the input that ends it, that it
+# leaves the display's own screen saver alone and rests while that saver blanks the screen.
 # Usage: run.sh PATH_TO_LUMABREEZE PATH_TO_SEND_CLOSE_REQUEST PATH_TO_SCREEN_SAVER_PROBE
+#               PATH_TO_FIRST_FRAME_PROBE
 set -uo pipefail
 
 binary=$1
 send_close_request=$2
 screen_saver_probe=$3
+first_frame_probe=$4
 # shellcheck source=tests/e2e-linux/harness.sh
 source "$(dirname "$0")/harness.sh"
 
@@ -176,6 +178,21 @@ case_the_screen_saver_check_sees_a_wake_lock() {
   expect_clean_exit "a key press"
 }
 
+# While the X server's own screen saver blanks the screen nothing is drawn and the
+# program sleeps; it draws again at once when the saver goes off, and input still ends it.
+case_rests_while_the_display_screen_saver_blanks_the_screen() {
+  start_screensaver || return 1
+  x11 xset s activate
+  sleep 0.5
+  expect_rest "the screen saver blanks the screen" || { x11 xset s reset; return 1; }
+  expect_first_frames_after 256x256+832+412 activate_screen_saver reset-screen-saver ||
+    { x11 xset s reset; return 1; }
+  x11 xset s activate
+  sleep 0.5
+  x11 xdotool key space
+  expect_clean_exit "a key press while the screen is blanked"
+}
+
 start_display
 run_cases \
   case_configure_and_preview_quit_at_once \
@@ -187,4 +204,5 @@ run_cases \
   case_close_request_ends_it \
   case_sigterm_ends_it_quietly \
   case_the_display_screen_saver_still_comes_on \
-  case_the_screen_saver_check_sees_a_wake_lock
+  case_the_screen_saver_check_sees_a_wake_lock \
+  case_rests_while_the_display_screen_saver_blanks_the_screen

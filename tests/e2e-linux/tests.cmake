@@ -9,9 +9,13 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_link_libraries(send-close-request PRIVATE X11::X11)
   add_executable(screen-saver-probe ${CMAKE_CURRENT_LIST_DIR}/screen_saver_probe.cpp)
   target_link_libraries(screen-saver-probe PRIVATE X11::X11 X11::Xss)
+  # How soon a frame follows the screen being shown again (both suites).
+  add_executable(first-frame-probe ${CMAKE_CURRENT_LIST_DIR}/first_frame_probe.cpp)
+  target_link_libraries(first-frame-probe PRIVATE X11::X11)
   add_test(NAME e2e_linux
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/run.sh $<TARGET_FILE:lumabreeze>
-            $<TARGET_FILE:send-close-request> $<TARGET_FILE:screen-saver-probe>)
+            $<TARGET_FILE:send-close-request> $<TARGET_FILE:screen-saver-probe>
+            $<TARGET_FILE:first-frame-probe>)
   set_tests_properties(e2e_linux PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
   add_executable(x11-test-window ${CMAKE_CURRENT_LIST_DIR}/test_window.cpp)
@@ -19,7 +23,8 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   # cursor-probe comes from the Wine suite (tests/e2e-wine/tests.cmake).
   add_test(NAME e2e_linux_display_program
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_program.sh $<TARGET_FILE:lumabreeze>
-            $<TARGET_FILE:x11-test-window> $<TARGET_FILE:cursor-probe>)
+            $<TARGET_FILE:x11-test-window> $<TARGET_FILE:cursor-probe>
+            $<TARGET_FILE:first-frame-probe>)
   set_tests_properties(e2e_linux_display_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
   # It installs the package into the system and removes it again, so it runs only as

@@ -158,7 +158,7 @@ else
   xdotool mousemove 0 0
   if timeout 120 wine "$backend_test" >"$work/backend-test.log" 2>&1; then
     pass "the backend's message translation, clock conversion, presenter sizes, display changes and frame timers"
-    sed -n 's/^\(frame intervals\|wake-up lateness\)/    &/p' "$work/backend-test.log"
+    sed -n 's/^\(frame intervals\|wake-up lateness\|first frame after\)/    &/p' "$work/backend-test.log"
   else
     fail "win32-backend-test: $(cat "$work/backend-test.log")"
   fi
@@ -298,6 +298,77 @@ else
     fail "display change: exit status $exit_status"
   else
     pass "after the display change a key press still ends it with status 0"
+  fi
+  xdotool keyup a
+fi
+
+# --- Resting while the session is locked ----------------------------------------------
+# Wine never says that the session is locked; a helper posts the message as Windows
+# would. While locked the .scr's own process (not wineserver or Wine's services) must
+# use at most 0.5 % of a core and wake at most twice a second, and draw again once
+# unlocked.
+session_probe="$(dirname "$scr")/session-change-probe.exe"
+# The process running the .scr: the one whose command line names it.
+scr_process() {
+  local pid
+  for pid in $(pgrep -f 'lumabreeze\.scr'); do
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'lumabreeze\.scr /s'; then
+      echo "$pid"
+      return 0
+    fi
+  done
+  return 1
+}
+# CPU time in nanoseconds and context switches of all the process's threads.
+cpu_time_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {print n + 0}'; }
+context_switches() {
+  cat "/proc/$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
+}
+if [ ! -f "$session_probe" ]; then
+  fail "$session_probe does not exist; build the whole windows preset"
+elif ! launch_show; then
+  fail "session lock: the screensaver did not start"
+elif ! process=$(scr_process); then
+  fail "session lock: the .scr's process cannot be found"
+  stop_scr
+else
+  # CPU share and wake-ups a second of the process over $1 seconds.
+  measure_process() {
+    local cpu_before switches_before
+    cpu_before=$(cpu_time_ns "$process")
+    switches_before=$(context_switches "$process")
+    sleep "$1"
+    cpu_ns=$(($(cpu_time_ns "$process") - cpu_before))
+    switches=$(($(context_switches "$process") - switches_before))
+    echo "$(awk -v n="$cpu_ns" -v s="$1" 'BEGIN {printf "%.3f", n / (s * 1e9) * 100}') % of a core," \
+      "$(awk -v n="$switches" -v s="$1" 'BEGIN {printf "%.1f", n / s}') wake-ups a second over $1 s"
+  }
+  # The same figures while it draws, to show that the right process is measured.
+  measure_process 1 >"$work/drawing.log"
+  wine "$session_probe" lock >"$work/session.log" 2>&1 || fail "lock: $(cat "$work/session.log")"
+  sleep 1
+  measure_process 5 >"$work/resting.log"
+  resting="$(cat "$work/resting.log") (drawing: $(cat "$work/drawing.log"))"
+  if ! scr_alive; then
+    fail "session lock: the program ended"
+  elif [ "$cpu_ns" -le 25000000 ] && [ "$switches" -le 10 ]; then
+    pass "while the session is locked it rests: $resting"
+  else
+    fail "while the session is locked: $resting"
+  fi
+  hash_locked=$(screen_hash)
+  wine "$session_probe" unlock >"$work/session.log" 2>&1 || fail "unlock: $(cat "$work/session.log")"
+  if frames_change 2 30; then
+    pass "after the unlock it draws again"
+  else
+    fail "after the unlock the screen does not change (locked: $hash_locked)"
+  fi
+  xdotool keydown a
+  if ! wait_for_exit 15; then
+    fail "session lock: a key press afterwards does not end it"
+    stop_scr
+  elif [ "$exit_status" -ne 0 ]; then
+    fail "session lock: exit status $exit_status"
   fi
   xdotool keyup a
 fi

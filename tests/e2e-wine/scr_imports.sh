@@ -28,8 +28,8 @@ functions=$(awk '/DLL Name:/ {dll = 1; next} dll && NF == 3 && $2 ~ /^[0-9]+$/ {
 [ "$(wc -l <<<"$functions")" -gt 50 ] || fail "suspiciously few imported functions: $functions"
 
 # Windows' own DLLs; winmm.dll gives the 1 ms timer on systems without a
-# high-resolution one.
-allowed="GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL WINMM.DLL"
+# high-resolution one, wtsapi32.dll the session's lock and connection changes.
+allowed="GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL WINMM.DLL WTSAPI32.DLL"
 for dll in $dlls; do
   case " $allowed " in
     *" $dll "*) ;;
@@ -50,6 +50,13 @@ for name in $wake_locks; do
   if grep -q "$name" <<<"$texts"; then
     fail "contains the name $name"
   fi
+done
+
+# What tells it that no one can see the screen, so that it can rest: the display's power
+# settings and the session's changes, registered and unregistered.
+for name in RegisterPowerSettingNotification UnregisterPowerSettingNotification \
+  WTSRegisterSessionNotification WTSUnRegisterSessionNotification; do
+  grep -qx "$name" <<<"$functions" || fail "does not import $name"
 done
 
 if [ "$failures" -ne 0 ]; then

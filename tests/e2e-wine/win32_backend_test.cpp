@@ -1,16 +1,21 @@
 // Checks of the Win32 backend's own logic, built for Windows and run under Wine by the
 // end-to-end suite: message translation (including input Wine cannot produce, such as
 // touch and absolute raw reports), the counter conversion, the presenter's sizes, the
-// window's answer to display changes and the frame timer with its fallback. Prints
+// window's answer to display changes, the messages that say no one can see the screen
+// (with the payloads Windows sends, which Wine never does), and the frame timer with its
+// fallback. Prints
 // each failed check and exits with status 1 if there was one; prints the frame
 // intervals of a short run with each kind of timer.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <dbt.h>
+#include <wtsapi32.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "app/win32/frame_timer.h"
 #include "app/win32/message_translation.h"
 #include "app/win32/performance_clock.h"
+#include "app/win32/screen_messages.h"
 #include "app/win32/win32_shell.h"
 #include "scene/frame_clock.h"
 #include "window_placement.h"
@@ -240,6 +246,183 @@ void test_display_changes() {
   shell.release_window();
 }
 
+// WM_POWERBROADCAST's PBT_POWERSETTINGCHANGE payload as Windows builds it: the setting's
+// GUID, the length of its data and the data, a DWORD for the display settings.
+struct PowerSettingPayload {
+  alignas(
+      POWERBROADCAST_SETTING) unsigned char bytes[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)]{};
+  PowerSettingPayload(const GUID& setting, DWORD value) {
+    auto* header = reinterpret_cast<POWERBROADCAST_SETTING*>(bytes);
+    header->PowerSetting = setting;
+    header->DataLength = sizeof(DWORD);
+    std::memcpy(bytes + offsetof(POWERBROADCAST_SETTING, Data), &value, sizeof value);
+  }
+  LPARAM lparam() const { return reinterpret_cast<LPARAM>(bytes); }
+};
+
+// Each message with its payload, and what it says: the condition it starts or ends, or
+// nothing.
+struct ScreenMessageCase {
+  const char* name;
+  UINT message;
+  WPARAM wparam;
+  const PowerSettingPayload* payload;
+  std::optional<HidingCause> cause;
+  bool holds;
+};
+
+constexpr GUID AC_DC_POWER_SOURCE_SETTING = {
+    0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
+
+void test_screen_messages() {
+  const PowerSettingPayload display_off(CONSOLE_DISPLAY_STATE_SETTING, 0);
+  const PowerSettingPayload display_on(CONSOLE_DISPLAY_STATE_SETTING, 1);
+  const PowerSettingPayload display_dimmed(CONSOLE_DISPLAY_STATE_SETTING, 2);
+  const PowerSettingPayload monitor_off(MONITOR_POWER_ON_SETTING, 0);
+  const PowerSettingPayload monitor_on(MONITOR_POWER_ON_SETTING, 1);
+  const PowerSettingPayload on_battery(AC_DC_POWER_SOURCE_SETTING, 1);
+  using enum HidingCause;
+  const ScreenMessageCase cases[] = {
+      {"display off", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, &display_off, DisplayOff, true},
+      {"display on", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, &display_on, DisplayOff, false},
+      {"display dimmed", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, &display_dimmed, DisplayOff,
+       false},
+      {"monitor off (Windows 7)", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, &monitor_off,
+       DisplayOff, true},
+      {"monitor on (Windows 7)", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, &monitor_on, DisplayOff,
+       false},
+      {"another power setting", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, &on_battery,
+       std::nullopt, false},
+      {"suspend", WM_POWERBROADCAST, PBT_APMSUSPEND, nullptr, Suspended, true},
+      {"automatic resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, nullptr, Suspended, false},
+      {"resume by a user", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, nullptr, Suspended, false},
+      {"power status change", WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, nullptr, std::nullopt,
+       false},
+      {"session locked", WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, nullptr, SessionLocked, true},
+      {"session unlocked", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, nullptr, SessionLocked, false},
+      {"console disconnected", WM_WTSSESSION_CHANGE, WTS_CONSOLE_DISCONNECT, nullptr,
+       SessionDisconnected, true},
+      {"console connected", WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, nullptr, SessionDisconnected,
+       false},
+      {"remote client disconnected", WM_WTSSESSION_CHANGE, WTS_REMOTE_DISCONNECT, nullptr,
+       SessionDisconnected, true},
+      {"remote client connected", WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT, nullptr,
+       SessionDisconnected, false},
+      {"session logon", WM_WTSSESSION_CHANGE, WTS_SESSION_LOGON, nullptr, std::nullopt, false},
+  };
+
+  // The translation alone.
+  for (const ScreenMessageCase& c : cases) {
+    const LPARAM lparam = c.payload != nullptr ? c.payload->lparam() : 1;
+    const auto condition = translate_screen_message(c.message, c.wparam, lparam);
+    const bool right =
+        c.cause ? condition && condition->cause == *c.cause && condition->holds == c.holds
+                : !condition;
+    if (!right) std::printf("    %s\n", c.name);
+    check(right, "a power or session message says what it means");
+  }
+
+  // Through the window procedure: each message that starts a condition hides the screen,
+  // the one that ends it shows it again.
+  Win32Shell shell(GetModuleHandleW(nullptr));
+  if (!shell.create_window()) {
+    check(false, "window created");
+    return;
+  }
+  const HWND window = FindWindowW(L"LumabreezeWindow", L"Lumabreeze");
+  const auto send = [window](const ScreenMessageCase& c) {
+    SendMessageW(window, c.message, c.wparam, c.payload != nullptr ? c.payload->lparam() : 1);
+  };
+  check(!shell.screen_hidden(), "the screen starts visible");
+  for (const ScreenMessageCase& starts : cases) {
+    if (!starts.cause || !starts.holds) continue;
+    send(starts);
+    if (!shell.screen_hidden()) std::printf("    %s\n", starts.name);
+    check(shell.screen_hidden(), "a message that starts a condition hides the screen");
+    for (const ScreenMessageCase& ends : cases) {
+      if (!ends.cause || ends.cause != starts.cause || ends.holds) continue;
+      send(starts);
+      send(ends);
+      if (shell.screen_hidden()) std::printf("    %s after %s\n", ends.name, starts.name);
+      check(!shell.screen_hidden(), "the message that ends it shows the screen again");
+    }
+  }
+  // Several at once: the screen shows again only when the last has ended.
+  send(cases[10]);  // locked
+  send(cases[0]);   // display off
+  send(cases[11]);  // unlocked
+  check(shell.screen_hidden(), "still hidden while the display is off");
+  send(cases[2]);  // dimmed
+  check(!shell.screen_hidden(), "visible again once unlocked and dimmed");
+  shell.release_window();
+}
+
+// The whole loop: a session lock posted to the window stops the frames and the loop
+// sleeps without a deadline; an unlock posted from a thread timer (the only thing that
+// runs while the loop sleeps) brings the next frame at once.
+const AppState* locked_state = nullptr;
+HWND locked_window = nullptr;
+bool hidden_when_unlocked = false;
+std::optional<std::int64_t> last_frame_when_unlocked;
+std::int64_t unlocked_at_ns = 0;
+
+void CALLBACK post_unlock(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  hidden_when_unlocked = locked_state->hidden;
+  last_frame_when_unlocked = locked_state->last_frame;
+  unlocked_at_ns = PerformanceClock().now_ns();
+  PostMessageW(locked_window, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1);
+}
+
+// Locks the session after the first frames, ends the run at the first frame after the
+// unlock, or after 10 s whatever happened.
+class LockingClock final : public MonotonicClock {
+ public:
+  LockingClock(const AppState& state, Shell& shell) : state_(state), shell_(shell) {}
+  std::int64_t now_ns() override {
+    const std::int64_t now = clock_.now_ns();
+    if (started_ns_ == 0) started_ns_ = now;
+    if (now - started_ns_ > 10'000'000'000) shell_.request_exit();
+    if (!locked_ && state_.last_frame && *state_.last_frame - started_ns_ > 500'000'000) {
+      locked_ = true;
+      locked_window = FindWindowW(L"LumabreezeWindow", L"Lumabreeze");
+      PostMessageW(locked_window, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
+      SetTimer(nullptr, 0, 500, &post_unlock);
+    }
+    if (last_frame_when_unlocked && state_.last_frame != last_frame_when_unlocked) {
+      first_frame_after_unlock_ns = *state_.last_frame - unlocked_at_ns;
+      shell_.request_exit();
+    }
+    return now;
+  }
+  std::optional<std::int64_t> first_frame_after_unlock_ns;
+
+ private:
+  const AppState& state_;
+  Shell& shell_;
+  PerformanceClock clock_;
+  std::int64_t started_ns_ = 0;
+  bool locked_ = false;
+};
+
+void test_loop_rests_while_locked() {
+  Win32Shell shell(GetModuleHandleW(nullptr));
+  AppState state(hardware_thread_count());
+  locked_state = &state;
+  LockingClock clock(state, shell);
+  shell.run_loop(state, clock);
+  release_app_state(state, shell);
+  locked_state = nullptr;
+  check(hidden_when_unlocked, "a posted session lock hides the screen in the running loop");
+  check(last_frame_when_unlocked.has_value(), "frames were drawn before the lock");
+  check(clock.first_frame_after_unlock_ns.has_value(),
+        "a frame follows the unlock posted while the loop sleeps");
+  if (clock.first_frame_after_unlock_ns) {
+    std::printf("first frame after an unlock: %.1f ms after it was posted\n",
+                static_cast<double>(*clock.first_frame_after_unlock_ns) / 1e6);
+  }
+}
+
 void test_frame_timer() {
   const FrameTimer ordinary(FrameTimerKind::Ordinary);
   check(ordinary.kind() == FrameTimerKind::Ordinary, "the ordinary timer can be forced");
@@ -359,6 +542,8 @@ int main() {
   test_counter_to_ns();
   test_presenter_sizes();
   test_display_changes();
+  test_screen_messages();
+  test_loop_rests_while_locked();
   test_frame_timer();
   for (const FrameTimerKind kind : {FrameTimerKind::HighResolution, FrameTimerKind::Ordinary}) {
     measure_timer_lateness(kind);

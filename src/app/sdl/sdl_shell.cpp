@@ -2,6 +2,8 @@
 // messages and waits.
 #include "app/sdl/sdl_shell.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -41,7 +43,33 @@ bool SdlShell::create_window() {
   if (window_ == nullptr) return false;
   SDL_ShowCursor(SDL_DISABLE);
   SDL_RaiseWindow(window_);
+  watch_screen();
   return true;
+}
+
+void SdlShell::watch_screen() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL already selects StructureNotifyMask on its window; with system events enabled it
+  // passes on every X event it reads, the screen saver's notifications included.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  screen_watch_.emplace();
+  initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
+}
+
+std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event) {
+  if (!screen_watch_ || sdl_event.type != SDL_SYSWMEVENT || sdl_event.syswm.msg == nullptr ||
+      sdl_event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return std::nullopt;
+  }
+  return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
+}
+
+void SdlShell::deliver_screen_changes() {
+  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
+  if (!screen_watch_) return;
+  if (const auto event = screen_watch_->poll_display_power()) deliver(*event);
 }
 
 bool SdlShell::create_presenter() {
@@ -130,9 +158,14 @@ std::pair<double, double> SdlShell::cursor_scale() const {
 void SdlShell::dispatch_pending() {
   SDL_Event sdl_event;
   while (!exit_requested() && SDL_PollEvent(&sdl_event) != 0) {
+    if (sdl_event.type == SDL_SYSWMEVENT) {
+      if (const auto screen_event = translate_system_event(sdl_event)) deliver(*screen_event);
+      continue;
+    }
     const TranslatedEvents translated = translate_event(sdl_event, cursor_scale());
     for (std::size_t i = 0; i < translated.count; ++i) deliver(translated.events[i]);
   }
+  if (!exit_requested()) deliver_screen_changes();
 }
 
 void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {

@@ -1,6 +1,7 @@
 // The SDL2 shell and its framebuffer presenter: one borderless, always-on-top,
 // full-screen window whose window surface receives the frames, and SDL's event queue
-// as the loop's messages.
+// as the loop's messages. On X11 it also watches, through SDL's own connection to the
+// server, whether anyone can see the window.
 #pragma once
 
 #include <SDL.h>
@@ -11,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
+#include "app/xlib/screen_watch.h"
 
 class SdlShell final : public LoopShell {
  public:
@@ -37,6 +40,13 @@ class SdlShell final : public LoopShell {
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
   // Physical pixels per window coordinate in x and y, for cursor positions.
   std::pair<double, double> cursor_scale() const;
+  void watch_screen();
+  // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
+  // shows the window.
+  std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
+  // Whether anyone could see the window when it was created, then what DPMS says (it
+  // sends no events): once per turn of the loop.
+  void deliver_screen_changes();
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* window_surface_ = nullptr;  // owned by the window, valid until it resizes
@@ -45,4 +55,8 @@ class SdlShell final : public LoopShell {
   // between rows; otherwise frames are drawn here and converted on present.
   bool lends_window_surface_ = false;
   std::vector<std::uint32_t> staging_;
+  // Only on X11 (SDL's other drivers report none of these states).
+  std::optional<ScreenWatch> screen_watch_;
+  // Whether anyone could see the window when it was created, for the first dispatch.
+  std::optional<Event> initial_screen_event_;
 };

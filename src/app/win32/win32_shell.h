@@ -1,6 +1,7 @@
 // The Win32 shell and framebuffer presenter: one full-screen window that follows
-// changes of the display configuration, a DIB section as the pixel buffer, and the
-// thread's message queue as the loop's messages, slept on with the frame timer.
+// changes of the display configuration and hears when no one can see the screen, a DIB
+// section as the pixel buffer, and the thread's message queue as the loop's messages,
+// slept on with the frame timer.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +11,10 @@
 
 #include "app/event.h"
 #include "app/loop_shell.h"
+#include "app/screen_visibility.h"
 #include "app/shell.h"
 #include "app/win32/frame_timer.h"
+#include "app/win32/screen_notifications.h"
 
 class Win32Shell final : public LoopShell {
  public:
@@ -32,6 +35,8 @@ class Win32Shell final : public LoopShell {
   void release_window() override;
 
   const FrameTimer& frame_timer() const { return timer_; }
+  // Whether the window's messages have said that no one can see the screen.
+  bool screen_hidden() const { return screen_visibility_.hidden(); }
 
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -54,4 +59,6 @@ class Win32Shell final : public LoopShell {
   ClientSize surface_size_;
 
   FrameTimer timer_;
+  ScreenNotifications screen_notifications_;
+  ScreenVisibility screen_visibility_;
 };

@@ -7,6 +7,7 @@
 #include <dbt.h>
 
 #include "app/win32/message_translation.h"
+#include "app/win32/screen_messages.h"
 #include "app/win32/win32_shell.h"
 
 namespace {
@@ -63,6 +64,7 @@ bool Win32Shell::create_window() {
                             monitor.bottom - monitor.top, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   register_raw_mouse(window_);
+  screen_notifications_.register_for(window_);
   ShowWindow(window_, SW_SHOW);
   SetForegroundWindow(window_);
   SetFocus(window_);
@@ -70,6 +72,8 @@ bool Win32Shell::create_window() {
 }
 
 void Win32Shell::release_window() {
+  // The registrations name the window, so they go first.
+  screen_notifications_.unregister();
   if (window_ != nullptr) {
     DestroyWindow(window_);
     window_ = nullptr;
@@ -115,6 +119,11 @@ LRESULT CALLBACK Win32Shell::window_procedure(HWND window, UINT message, WPARAM 
 
 LRESULT Win32Shell::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (const auto event = translate_message(message, wparam, lparam)) deliver(*event);
+  if (const auto condition = translate_screen_message(message, wparam, lparam)) {
+    if (const auto event = screen_visibility_.update(condition->cause, condition->holds)) {
+      deliver(*event);
+    }
+  }
   switch (message) {
     case WM_PAINT:
       // Validated whatever the frame did (a minimised window draws nothing), or

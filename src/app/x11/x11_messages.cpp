@@ -25,6 +25,7 @@ void X11Shell::dispatch_pending() {
     deliver(translate_event(x_event));
   }
   if (!exit_requested() && take_signal(signal_fd_)) deliver(event_of(EventKind::CloseRequested));
+  if (!exit_requested()) deliver_screen_changes();
 }
 
 void X11Shell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {

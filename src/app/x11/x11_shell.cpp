@@ -51,7 +51,7 @@ bool X11Shell::adopt(Window window) {
   const unsigned long errors_before = error_count;
   // Watching first and asking second: once the selection has been made, a destruction
   // can no longer pass unnoticed, however soon it comes.
-  XSelectInput(display_, window, StructureNotifyMask);
+  XSelectInput(display_, window, StructureNotifyMask | VisibilityChangeMask);
   XWindowAttributes attributes{};
   const Status found = XGetWindowAttributes(display_, window, &attributes);
   XSync(display_, False);
@@ -61,7 +61,13 @@ bool X11Shell::adopt(Window window) {
   depth_ = attributes.depth;
   window_size_ = {static_cast<std::uint32_t>(std::max(attributes.width, 0)),
                   static_cast<std::uint32_t>(std::max(attributes.height, 0))};
+  initial_screen_event_ = screen_watch_.start(display_, window);
   return true;
+}
+
+void X11Shell::deliver_screen_changes() {
+  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
+  if (const auto event = screen_watch_.poll_display_power()) deliver(*event);
 }
 
 bool X11Shell::create_presenter() {
@@ -71,6 +77,7 @@ bool X11Shell::create_presenter() {
 }
 
 Event X11Shell::translate_event(const XEvent& x_event) {
+  if (const auto screen_event = screen_watch_.observe(x_event)) return *screen_event;
   Event event;
   if (x_event.type == ConfigureNotify && x_event.xconfigure.window == window_) {
     window_size_ = {static_cast<std::uint32_t>(std::max(x_event.xconfigure.width, 0)),

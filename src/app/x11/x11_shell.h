@@ -1,8 +1,8 @@
 // The X11 shell of the display-program mode: it draws into a window that a screensaver
 // daemon owns (or into the root window) through shared memory (MIT-SHM) where the server
 // offers it. It creates no window, selects no input and leaves the cursor alone: it only
-// watches the window's size and its destruction. Its messages are the X server's events
-// and the ending signals, read from a descriptor.
+// watches the window's size, its destruction and whether anyone can see it. Its messages
+// are the X server's events and the ending signals, read from a descriptor.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -17,6 +17,7 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
+#include "app/xlib/screen_watch.h"
 
 class X11Shell final : public LoopShell {
  public:
@@ -26,8 +27,9 @@ class X11Shell final : public LoopShell {
   X11Shell& operator=(const X11Shell&) = delete;
   ~X11Shell() override;
 
-  // Starts watching the window for resizes and destruction and reads its size and
-  // visual; false if the display has no such window.
+  // Starts watching the window for resizes, destruction, unmapping and obscuring (and the
+  // server's screen saver and DPMS) and reads its size and visual; false if the display
+  // has no such window.
   bool adopt(Window window);
 
   // The adopted window is the daemon's: there is nothing to create, raise or hide.
@@ -49,6 +51,9 @@ class X11Shell final : public LoopShell {
   // The server's pending events, then an ending signal as a close request.
   void dispatch_pending() override;
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
+  // Whether anyone could see the window when it was adopted, then what DPMS says (it
+  // sends no events): once per turn of the loop.
+  void deliver_screen_changes();
   void release_image();
   bool create_shared_image(ClientSize size);
   bool create_plain_image(ClientSize size);
@@ -72,4 +77,7 @@ class X11Shell final : public LoopShell {
   // rows; otherwise frames are drawn here and converted on present.
   bool lends_image_ = false;
   std::vector<std::uint32_t> staging_;
+  ScreenWatch screen_watch_;
+  // Whether anyone could see the window when it was adopted, for the first dispatch.
+  std::optional<Event> initial_screen_event_;
 };
