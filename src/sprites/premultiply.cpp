@@ -6,7 +6,7 @@
 void premultiply_row(const std::uint8_t* straight, std::size_t pixels, std::uint8_t* premultiplied,
                      std::uint8_t* alpha) {
   if (avx2_active()) {
-    premultiply_row_avx2(straight, pixels, premultiplied, alpha);
+    if constexpr (X86_VECTOR_LOOPS) premultiply_row_avx2(straight, pixels, premultiplied, alpha);
   } else {
     premultiply_row_portable(straight, pixels, premultiplied, alpha);
   }

@@ -11,7 +11,7 @@
 void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weights,
                 std::size_t count, std::size_t samples, float* sums) {
   if (avx2_active()) {
-    weigh_rows_avx2(rows, stride, weights, count, samples, sums);
+    if constexpr (X86_VECTOR_LOOPS) weigh_rows_avx2(rows, stride, weights, count, samples, sums);
   } else {
     weigh_rows_portable(rows, stride, weights, count, samples, sums);
   }
@@ -19,8 +19,9 @@ void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weigh
 
 void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t outputs, float* sums) {
   if (avx2_active()) {
-    weigh_pixels_avx2(row, taps.first.data(), taps.count.data(), taps.offset.data(),
-                      taps.weights.data(), outputs, sums);
+    if constexpr (X86_VECTOR_LOOPS)
+      weigh_pixels_avx2(row, taps.first.data(), taps.count.data(), taps.offset.data(),
+                        taps.weights.data(), outputs, sums);
   } else {
     weigh_pixels_portable(row, taps, outputs, sums);
   }
@@ -28,7 +29,7 @@ void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t output
 
 void round_channels(const float* sums, std::size_t samples, std::uint8_t* rounded) {
   if (avx2_active()) {
-    round_channels_avx2(sums, samples, rounded);
+    if constexpr (X86_VECTOR_LOOPS) round_channels_avx2(sums, samples, rounded);
   } else {
     round_channels_portable(sums, samples, rounded);
   }
