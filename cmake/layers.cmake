@@ -7,6 +7,9 @@
 function(lumabreeze_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 layer "" "FOLDER" "DEPENDS;SOURCES")
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer_FOLDER}/*.cpp")
+  if(NOT LUMABREEZE_X86_VECTOR_LOOPS)
+    list(FILTER sources EXCLUDE REGEX "_avx(2|512)\\.cpp$")
+  endif()
   add_library(${name} STATIC ${sources} ${layer_SOURCES})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${layer_DEPENDS})
@@ -21,6 +24,14 @@ function(lumabreeze_layer name)
   endforeach()
 endfunction()
 
+# The AVX2 and AVX-512 loops exist for x86-64 only. Other processors build the portable
+# loops alone, and base/instruction_set.h keeps the calls into the vector loops out of
+# their code (X86_VECTOR_LOOPS).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+  set(LUMABREEZE_X86_VECTOR_LOOPS ON)
+else()
+  set(LUMABREEZE_X86_VECTOR_LOOPS OFF)
+endif()
 set(LUMABREEZE_AVX2_FLAGS "-mavx2")
 set(LUMABREEZE_AVX512_FLAGS "-mavx512f;-mavx512bw;-mavx512vl;-mavx512dq;-mavx2")
 

@@ -38,4 +38,9 @@ set(CPACK_DEBIAN_PACKAGE_ENHANCES "xscreensaver, xfce4-screensaver, mate-screens
 # The shared libraries the program links (SDL2, Xlib, Xext, the C++ runtime) become the
 # package's dependencies, with the versions this system's packages declare.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build's package is for its target's processor, under Debian's name for it;
+# by itself CPack would name the host's.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 include(CPack)

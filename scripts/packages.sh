@@ -13,6 +13,28 @@ LUMABREEZE_PACKAGES=(
   mate-screensaver dconf-gsettings-backend libglib2.0-bin dbus-daemon strace
 )
 
+# The 64-bit ARM build that the test command cross-compiles and runs under qemu-user:
+# the cross compiler (with its sysroot), the emulator, and the libraries of the Linux
+# program and the benchmarks as Debian's arm64 multiarch packages.
+LUMABREEZE_ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user
+  libsdl2-dev:arm64 libx11-dev:arm64 libxext-dev:arm64 libbenchmark-dev:arm64
+  libstdc++6:arm64
+)
+
+# Lets apt install packages of a foreign architecture (multiarch). Its package lists
+# come with the next apt-get update, which ensure_packages runs as soon as anything is
+# missing.
+ensure_architecture() {
+  if dpkg --print-foreign-architectures | grep -qx "$1"; then
+    return 0
+  fi
+  echo "Adding the package architecture $1"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" dpkg --add-architecture "$1"
+}
+
 ensure_packages() {
   local missing=()
   local package

@@ -115,11 +115,13 @@ TEST(BoxPass, GivesTheSameBytesWithAndWithoutAvx2) {
   if (instruction_set_runs(InstructionSet::Avx2)) {
     variants.emplace_back(
         "avx2 horizontal", [](auto source, auto target, auto width, auto height, auto radius) {
-          box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
+          if constexpr (X86_VECTOR_LOOPS)
+            box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
         });
     variants.emplace_back(
         "avx2 vertical", [](auto source, auto target, auto width, auto height, auto radius) {
-          box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
+          if constexpr (X86_VECTOR_LOOPS)
+            box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
         });
   }
   std::mt19937 generator(99);

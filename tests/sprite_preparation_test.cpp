@@ -349,7 +349,8 @@ TEST(WeightedSums, GiveTheSameBitsWithAndWithoutAvx2) {
     std::vector<float> portable(samples);
     std::vector<float> avx2(samples);
     weigh_rows_portable(rows.data(), samples, weights.data(), count, samples, portable.data());
-    weigh_rows_avx2(rows.data(), samples, weights.data(), count, samples, avx2.data());
+    if constexpr (X86_VECTOR_LOOPS)
+      weigh_rows_avx2(rows.data(), samples, weights.data(), count, samples, avx2.data());
     EXPECT_EQ(portable, avx2) << samples;
 
     // The horizontal pass over that row, shrunk to a third and grown by a half.
@@ -360,8 +361,9 @@ TEST(WeightedSums, GiveTheSameBitsWithAndWithoutAvx2) {
       std::vector<float> portable_pixels(4 * outputs);
       std::vector<float> avx2_pixels(4 * outputs);
       weigh_pixels_portable(portable.data(), taps, outputs, portable_pixels.data());
-      weigh_pixels_avx2(portable.data(), taps.first.data(), taps.count.data(), taps.offset.data(),
-                        taps.weights.data(), outputs, avx2_pixels.data());
+      if constexpr (X86_VECTOR_LOOPS)
+        weigh_pixels_avx2(portable.data(), taps.first.data(), taps.count.data(), taps.offset.data(),
+                          taps.weights.data(), outputs, avx2_pixels.data());
       EXPECT_EQ(portable_pixels, avx2_pixels) << samples << " to " << outputs;
     }
   }
@@ -377,7 +379,7 @@ TEST(RoundChannels, ClampAndRoundHalvesAwayFromZeroWithAndWithoutAvx2) {
   EXPECT_EQ(portable, expected);
   if (!instruction_set_runs(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
   Bytes avx2(sums.size());
-  round_channels_avx2(sums.data(), sums.size(), avx2.data());
+  if constexpr (X86_VECTOR_LOOPS) round_channels_avx2(sums.data(), sums.size(), avx2.data());
   EXPECT_EQ(avx2, expected);
 }
 
@@ -403,7 +405,8 @@ TEST(PremultiplyRow, TruncatesEveryColourAndAlphaPairWithAndWithoutAvx2) {
   EXPECT_EQ(premultiplied, expected);
   EXPECT_EQ(alpha, expected_alpha);
   if (!instruction_set_runs(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
-  premultiply_row_avx2(straight.data(), pixels, premultiplied.data(), alpha.data());
+  if constexpr (X86_VECTOR_LOOPS)
+    premultiply_row_avx2(straight.data(), pixels, premultiplied.data(), alpha.data());
   EXPECT_EQ(premultiplied, expected);
   EXPECT_EQ(alpha, expected_alpha);
 }

@@ -5,6 +5,16 @@
 // their work; nothing reads it from a global.
 #pragma once
 
+// Whether this build has the AVX2 and AVX-512 loops: x86 builds compile them, other
+// processors have the portable loops alone. Every call into a vector loop sits under
+// `if constexpr (X86_VECTOR_LOOPS)`, so that other builds neither compile nor link it;
+// there no vector set runs (instruction_set_runs), so the call is never wanted.
+#if defined(__x86_64__) || defined(__i386__)
+inline constexpr bool X86_VECTOR_LOOPS = true;
+#else
+inline constexpr bool X86_VECTOR_LOOPS = false;
+#endif
+
 enum class InstructionSet {
   Scalar,
   Avx2,

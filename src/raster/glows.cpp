@@ -19,9 +19,11 @@ GlowRowLoop glow_row_loop(std::uint64_t frame_width, InstructionSet set) {
   if (frame_width >= MAX_VECTOR_COLUMNS) return glow_row_scalar;
   switch (set) {
     case InstructionSet::Avx512:
-      return glow_row_avx512;
+      if constexpr (X86_VECTOR_LOOPS) return glow_row_avx512;
+      break;
     case InstructionSet::Avx2:
-      return glow_row_avx2;
+      if constexpr (X86_VECTOR_LOOPS) return glow_row_avx2;
+      break;
     case InstructionSet::Scalar:
       break;
   }

@@ -77,7 +77,7 @@ void refresh_rows(const SkyRefresh& refresh, std::uint64_t first, std::uint64_t 
                      vignette_dy * vignette_dy,
                      refresh.vignette_span};
     if (refresh.vector_rows) {
-      refresh_sky_row_avx2(row);
+      if constexpr (X86_VECTOR_LOOPS) refresh_sky_row_avx2(row);
     } else {
       refresh_sky_row_scalar(row);
     }

@@ -50,9 +50,11 @@ RowLoop row_loop(SpritePass pass, InstructionSet set, bool vector_loops) {
   if (vector_loops) {
     switch (set) {
       case InstructionSet::Avx512:
-        return shadow ? shade_row_avx512 : composite_row_avx512;
+        if constexpr (X86_VECTOR_LOOPS) return shadow ? shade_row_avx512 : composite_row_avx512;
+        break;
       case InstructionSet::Avx2:
-        return shadow ? shade_row_avx2 : composite_row_avx2;
+        if constexpr (X86_VECTOR_LOOPS) return shadow ? shade_row_avx2 : composite_row_avx2;
+        break;
       case InstructionSet::Scalar:
         break;
     }

@@ -48,7 +48,8 @@ void box_pass_horizontal(std::span<const std::uint8_t> source, std::span<std::ui
   // A window reaching past both ends covers the row whatever its radius.
   radius = std::min(radius, width - 1);
   if (avx2_serves(radius, set)) {
-    box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
+    if constexpr (X86_VECTOR_LOOPS)
+      box_pass_horizontal_avx2(source.data(), target.data(), width, height, radius);
   } else {
     box_pass_horizontal_portable(source, target, width, height, radius);
   }
@@ -60,7 +61,8 @@ void box_pass_vertical(std::span<const std::uint8_t> source, std::span<std::uint
   if (width == 0 || height == 0) return;
   radius = std::min(radius, height - 1);
   if (avx2_serves(radius, set)) {
-    box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
+    if constexpr (X86_VECTOR_LOOPS)
+      box_pass_vertical_avx2(source.data(), target.data(), width, height, radius);
   } else {
     box_pass_vertical_portable(source, target, width, height, radius);
   }

@@ -4,7 +4,7 @@
 void premultiply_row(const std::uint8_t* straight, std::size_t pixels, std::uint8_t* premultiplied,
                      std::uint8_t* alpha, InstructionSet set) {
   if (includes_avx2(set)) {
-    premultiply_row_avx2(straight, pixels, premultiplied, alpha);
+    if constexpr (X86_VECTOR_LOOPS) premultiply_row_avx2(straight, pixels, premultiplied, alpha);
   } else {
     premultiply_row_portable(straight, pixels, premultiplied, alpha);
   }

@@ -10,7 +10,7 @@
 void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weights,
                 std::size_t count, std::size_t samples, float* sums, InstructionSet set) {
   if (includes_avx2(set)) {
-    weigh_rows_avx2(rows, stride, weights, count, samples, sums);
+    if constexpr (X86_VECTOR_LOOPS) weigh_rows_avx2(rows, stride, weights, count, samples, sums);
   } else {
     weigh_rows_portable(rows, stride, weights, count, samples, sums);
   }
@@ -19,8 +19,9 @@ void weigh_rows(const std::uint8_t* rows, std::size_t stride, const float* weigh
 void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t outputs, float* sums,
                   InstructionSet set) {
   if (includes_avx2(set)) {
-    weigh_pixels_avx2(row, taps.first.data(), taps.count.data(), taps.offset.data(),
-                      taps.weights.data(), outputs, sums);
+    if constexpr (X86_VECTOR_LOOPS)
+      weigh_pixels_avx2(row, taps.first.data(), taps.count.data(), taps.offset.data(),
+                        taps.weights.data(), outputs, sums);
   } else {
     weigh_pixels_portable(row, taps, outputs, sums);
   }
@@ -29,7 +30,7 @@ void weigh_pixels(const float* row, const TriangleTaps& taps, std::size_t output
 void round_channels(const float* sums, std::size_t samples, std::uint8_t* rounded,
                     InstructionSet set) {
   if (includes_avx2(set)) {
-    round_channels_avx2(sums, samples, rounded);
+    if constexpr (X86_VECTOR_LOOPS) round_channels_avx2(sums, samples, rounded);
   } else {
     round_channels_portable(sums, samples, rounded);
   }

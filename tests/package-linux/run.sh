@@ -3,10 +3,13 @@
 # same program reached as libexec/xscreensaver/lumabreeze, and the screensaver desktop
 # entry under a prefix, and `cpack -G DEB` makes a package that installs the same three
 # under /usr.
-# Usage: run.sh BUILD_DIR
+# Usage: run.sh BUILD_DIR [RUNNER...]
+# RUNNER is the command that starts the installed program, for a cross build's package
+# (an emulator); none for the native one.
 set -uo pipefail
 
 build=$(realpath "$1")
+runner=("${@:2}")
 source_dir=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,7 +29,7 @@ check() {
 # The program answers a malformed window ID with status 2 without needing a display.
 runs() {
   local status
-  "$1" --window-id not-an-id 2>/dev/null
+  "${runner[@]}" "$1" --window-id not-an-id 2>/dev/null
   status=$?
   ((status == 2))
 }
@@ -60,7 +63,7 @@ deb_installs_all_three_under_usr() {
     >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; return 1; }
   local deb
   deb=$(ls "$work"/package/*.deb) || return 1
-  echo "    $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+  echo "    $(basename "$deb"): $(dpkg-deb -f "$deb" Architecture), $(dpkg-deb -f "$deb" Depends)"
   local files expected
   files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')
   expected=$'./usr/bin/lumabreeze\n./usr/libexec/xscreensaver/lumabreeze\n'
