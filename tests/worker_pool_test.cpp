@@ -1,12 +1,15 @@
 // The worker pool: every part of every job runs exactly once whatever the number of
 // threads, jobs follow one another without mixing, a pool whose threads the system
 // refuses does everything on the calling thread, and a part's exception reaches the
-// caller after the other parts have run.
+// caller after the other parts have run; a job wakes no more workers than it has
+// parts for.
 #include "base/worker_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -39,6 +42,31 @@ TEST(WorkerPool, RunsEveryPartOnceForAnyNumberOfThreads) {
               << threads << " threads, part " << part << " of " << parts << ", job " << job;
         }
       }
+    }
+  }
+}
+
+void count_part_slowly(void* context, std::uint64_t part) {
+  count_part(context, part);
+  // Long enough for woken workers to arrive while parts are left.
+  std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+TEST(WorkerPool, AJobOfNPartsWakesAtMostNMinusOneWorkers) {
+  WorkerPool pool(8);
+  constexpr std::uint64_t jobs = 30;
+  for (const std::uint64_t parts : {1u, 2u, 3u, 17u}) {
+    const std::uint64_t joined_before = pool.workers_joined();
+    for (std::uint64_t job = 0; job < jobs; ++job) {
+      Counts counts(parts);
+      pool.run(parts, count_part_slowly, &counts);
+      for (const std::atomic<int>& runs : counts.runs) ASSERT_EQ(runs.load(), 1) << parts;
+    }
+    const std::uint64_t joined = pool.workers_joined() - joined_before;
+    EXPECT_LE(joined, jobs * std::min<std::uint64_t>(parts - 1, 7)) << parts << " parts";
+    // The seats are taken, not merely counted: the workers do share the bigger jobs.
+    if (parts >= 3) {
+      EXPECT_GT(joined, 0u) << parts << " parts";
     }
   }
 }
