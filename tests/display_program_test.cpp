@@ -112,7 +112,9 @@ TEST(DisplayProgramTarget, TheOptionsAndTheEnvironmentChooseTheWindow) {
     for (const std::string_view argument : c.arguments) line += std::string(argument) + ' ';
     const DisplayProgramTarget target = target_of(c.arguments, c.xscreensaver_window);
     EXPECT_EQ(target.kind, c.kind) << line;
-    if (c.kind == Kind::Window) EXPECT_EQ(target.window_id, c.window_id) << line;
+    if (c.kind == Kind::Window) {
+      EXPECT_EQ(target.window_id, c.window_id) << line;
+    }
   }
 }
 
