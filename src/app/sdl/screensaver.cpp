@@ -7,7 +7,7 @@
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
 
-void run_screensaver() {
+void run_screensaver(X11PresenterMaker x11_presenter) {
   // Without this SDL draws the window surface through a software renderer's texture,
   // which costs most of a core under X11.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -19,7 +19,7 @@ void run_screensaver() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
   {
-    SdlShell shell;
+    SdlShell shell(x11_presenter);
     SteadyClock clock;
     // Whatever ended the run (a client too large to build a scene or a buffer for, say),
     // it ends quietly, with no message over the desktop.
