@@ -67,7 +67,6 @@ class X11Presenter final : public WindowPresenter, private PresentThread::Copier
   ClientSize surface_size_;
   bool lends_image_ = false;
   std::array<Buffer, 2> buffers_;
-  std::uint32_t* lent_ = nullptr;
   // Last, so that it is the first to go: its thread ends before anything it copies.
   PresentThread thread_;
 };
