@@ -1,13 +1,15 @@
 // The measured-cost choice of bands: the median one-thread cost of the latest frames,
 // compared with two thresholds.
 //
-// Why these thresholds (measurements in the README's performance paragraph): with the
-// copy to the window on the presenter's thread, a frame keeps its deadline as long as
-// drawing it fits in the 16.7 ms, but on a shared machine a frame's time varies by a
-// third or more from one frame to the next, and a frame that misses costs a whole
-// interval. Bands bring that risk down at the price of waking the other threads every
-// frame, a few percent of a core at 1080p. From 5 ms (30 % of the interval) a run of
-// slow frames can reach the deadline; below 3 ms (18 %) none came near it.
+// Why these thresholds: bands save wall time only once a frame is big enough to pay for
+// waking the other threads and splitting the work. Measured on a shared 2-core machine
+// (frames on one thread, then in bands on two): 1920 x 1080 2.86 ms, 3.35 ms in bands,
+// slower; 2560 x 1440 5.62 ms, 5.28 ms; 3840 x 2160 12.9 ms, 12.5 ms. An earlier machine
+// showed the same turning point, about 5 ms, and bands there raised the 1080p CPU use
+// from 25 % to 30 % of a core for a frame of under 3 ms. So bands from 5 ms, 30 % of the
+// 16.7 ms interval; one thread again only below 3 ms (18 %), where they cost more than
+// they save. The time measured is the wall time of the frame's drawing, so a machine
+// busy with other work, where a frame takes longer, bands sooner.
 #include "app/banding_by_cost.h"
 
 #include <algorithm>
