@@ -46,29 +46,46 @@ TEST(WorkerPool, RunsEveryPartOnceForAnyNumberOfThreads) {
   }
 }
 
-void count_part_slowly(void* context, std::uint64_t part) {
-  count_part(context, part);
-  // Long enough for woken workers to arrive while parts are left.
-  std::this_thread::sleep_for(std::chrono::microseconds(200));
+// A job whose first part waits (up to a bound) until another part has begun: the caller
+// takes one part at a time, so only a worker can begin the second, and every job of two
+// or more parts shows that at least one worker joined it.
+struct Company {
+  Counts counts;
+  std::atomic<int> begun{0};
+  explicit Company(std::size_t parts) : counts(parts) {}
+};
+
+void wait_for_company(void* context, std::uint64_t part) {
+  auto& company = *static_cast<Company*>(context);
+  count_part(&company.counts, part);
+  if (company.begun.fetch_add(1) > 0) return;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (company.begun.load() < 2 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 TEST(WorkerPool, AJobOfNPartsWakesAtMostNMinusOneWorkers) {
   WorkerPool pool(8);
   constexpr std::uint64_t jobs = 30;
-  for (const std::uint64_t parts : {1u, 2u, 3u, 17u}) {
+  for (const std::uint64_t parts : {2u, 3u, 17u}) {
     const std::uint64_t joined_before = pool.workers_joined();
     for (std::uint64_t job = 0; job < jobs; ++job) {
-      Counts counts(parts);
-      pool.run(parts, count_part_slowly, &counts);
-      for (const std::atomic<int>& runs : counts.runs) ASSERT_EQ(runs.load(), 1) << parts;
+      Company company(parts);
+      pool.run(parts, wait_for_company, &company);
+      for (const std::atomic<int>& runs : company.counts.runs) ASSERT_EQ(runs.load(), 1) << parts;
+      ASSERT_GE(company.begun.load(), 2) << "no worker joined a job of " << parts << " parts";
     }
     const std::uint64_t joined = pool.workers_joined() - joined_before;
     EXPECT_LE(joined, jobs * std::min<std::uint64_t>(parts - 1, 7)) << parts << " parts";
-    // The seats are taken, not merely counted: the workers do share the bigger jobs.
-    if (parts >= 3) {
-      EXPECT_GT(joined, 0u) << parts << " parts";
-    }
   }
+  // A job of one part is the caller's alone: no worker is woken for it.
+  const std::uint64_t joined_before = pool.workers_joined();
+  for (std::uint64_t job = 0; job < jobs; ++job) {
+    Counts counts(1);
+    pool.run(1, count_part, &counts);
+  }
+  EXPECT_EQ(pool.workers_joined(), joined_before);
 }
 
 // The thread that ran each part, and the order in which the parts ran.
