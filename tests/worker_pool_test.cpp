@@ -1,12 +1,15 @@
 // The worker pool: every part of every job runs exactly once whatever the number of
 // threads, jobs follow one another without mixing, a pool whose threads the system
 // refuses does everything on the calling thread, and a part's exception reaches the
-// caller after the other parts have run.
+// caller after the other parts have run; a job wakes no more workers than it has
+// parts for.
 #include "base/worker_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -41,6 +44,48 @@ TEST(WorkerPool, RunsEveryPartOnceForAnyNumberOfThreads) {
       }
     }
   }
+}
+
+// A job whose first part waits (up to a bound) until another part has begun: the caller
+// takes one part at a time, so only a worker can begin the second, and every job of two
+// or more parts shows that at least one worker joined it.
+struct Company {
+  Counts counts;
+  std::atomic<int> begun{0};
+  explicit Company(std::size_t parts) : counts(parts) {}
+};
+
+void wait_for_company(void* context, std::uint64_t part) {
+  auto& company = *static_cast<Company*>(context);
+  count_part(&company.counts, part);
+  if (company.begun.fetch_add(1) > 0) return;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (company.begun.load() < 2 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(WorkerPool, AJobOfNPartsWakesAtMostNMinusOneWorkers) {
+  WorkerPool pool(8);
+  constexpr std::uint64_t jobs = 30;
+  for (const std::uint64_t parts : {2u, 3u, 17u}) {
+    const std::uint64_t joined_before = pool.workers_joined();
+    for (std::uint64_t job = 0; job < jobs; ++job) {
+      Company company(parts);
+      pool.run(parts, wait_for_company, &company);
+      for (const std::atomic<int>& runs : company.counts.runs) ASSERT_EQ(runs.load(), 1) << parts;
+      ASSERT_GE(company.begun.load(), 2) << "no worker joined a job of " << parts << " parts";
+    }
+    const std::uint64_t joined = pool.workers_joined() - joined_before;
+    EXPECT_LE(joined, jobs * std::min<std::uint64_t>(parts - 1, 7)) << parts << " parts";
+  }
+  // A job of one part is the caller's alone: no worker is woken for it.
+  const std::uint64_t joined_before = pool.workers_joined();
+  for (std::uint64_t job = 0; job < jobs; ++job) {
+    Counts counts(1);
+    pool.run(1, count_part, &counts);
+  }
+  EXPECT_EQ(pool.workers_joined(), joined_before);
 }
 
 // The thread that ran each part, and the order in which the parts ran.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/banding_by_cost.h"
 #include "app/event.h"
 #include "app/shell.h"
 #include "base/instruction_set.h"
@@ -37,6 +38,8 @@ struct AppState {
   // The threads that draw frames and prepare pictures (the caller's thread counted),
   // parked in between, and ended with the state.
   WorkerPool workers;
+  // Whether frames are drawn in bands on those threads, from what they cost to draw.
+  BandingByCost banding;
   // Working memory of picture preparation, one for each thread that prepares at once,
   // kept across rebuilds so that a new size does not pay for fresh pages again.
   std::vector<SpriteScratch> sprite_scratches;

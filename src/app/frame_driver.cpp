@@ -42,7 +42,8 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // Minimised: nothing to draw, and the clock is left alone so that the pause shows
   // up as one clamped step on restore.
   if (size.width == 0 || size.height == 0) return;
-  if (!state.scene || size != state.client_size) {
+  const bool rebuild = !state.scene || size != state.client_size;
+  if (rebuild) {
     state.client_size = size;
     // Drop the old scene before building, so two never live at once; a build that fails
     // leaves none.
@@ -70,7 +71,12 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (pixels.size() != std::size_t{size.width} * size.height) return;
   const FrameBuffer frame{pixels, state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
-  render_frame(frame, *state.scene, *state.pictures, *state.sky, t,
-               program_banding(state.workers, state.instruction_set));
+  const FrameBanding banding = choose_banding(state.banding, state.workers, state.instruction_set);
+  const std::int64_t drawing_start_ns = clock.now_ns();
+  render_frame(frame, *state.scene, *state.pictures, *state.sky, t, banding);
+  // The first frame of a new scene touches fresh memory and says little about the next.
+  if (!rebuild) {
+    record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
+  }
   shell.present();
 }

@@ -2,6 +2,7 @@
 // every thread of a job takes parts from one atomic counter until none are left.
 #include "base/worker_pool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <system_error>
 #include <utility>
@@ -81,14 +82,20 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
     return;
   }
   Job job;
+  // The caller takes a part itself, so a job of N parts has work for N - 1 workers at
+  // most; waking more would only cost them a trip through the lock, every frame.
+  const auto seats = static_cast<unsigned>(std::min<std::uint64_t>(parts - 1, workers_.size()));
   {
     const std::lock_guard lock(mutex_);
     job = {job_.number + 1, task, context, parts};
     job_ = job;
+    seats_ = seats;
     parts_done_.store(0, std::memory_order_relaxed);
     next_part_.store(first_claim(job.number), std::memory_order_relaxed);
   }
-  job_posted_.notify_all();
+  // Each call wakes a different parked worker; a worker still on its way back from the
+  // previous job may take a seat first, and the one woken for it then sleeps again.
+  for (unsigned seat = 0; seat < seats; ++seat) job_posted_.notify_one();
   take_parts(job);
   // The workers may still be finishing the parts they took.
   std::unique_lock lock(mutex_);
@@ -119,15 +126,26 @@ void WorkerPool::take_parts(const Job& job) {
   }
 }
 
+bool WorkerPool::may_join(std::uint64_t seen) const {
+  return job_.number != seen && seats_ > 0;
+}
+
+std::uint64_t WorkerPool::workers_joined() const {
+  const std::lock_guard lock(mutex_);
+  return joined_;
+}
+
 void WorkerPool::work(WorkerPool& pool) {
   std::uint64_t seen = 0;
   for (;;) {
     Job job;
     {
       std::unique_lock lock(pool.mutex_);
-      pool.job_posted_.wait(lock, [&] { return pool.stopping_ || pool.job_.number != seen; });
+      pool.job_posted_.wait(lock, [&] { return pool.stopping_ || pool.may_join(seen); });
       if (pool.stopping_) return;
       job = pool.job_;
+      --pool.seats_;
+      ++pool.joined_;
     }
     seen = job.number;
     pool.take_parts(job);

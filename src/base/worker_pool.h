@@ -40,12 +40,18 @@ class WorkerPool {
 
   // Runs task(context, part) for every part in [0, parts) and returns when all have
   // finished; parts must be below 2^32. The caller takes parts too, and with no workers
-  // (or one part) it takes them all, in order, without touching the lock. Never
+  // (or one part) it takes them all, in order, without touching the lock. At most
+  // parts - 1 workers are woken for a job and join it: a frame of a few bands on a
+  // machine of many threads leaves the others asleep. Never
   // allocates; the lock is taken a few times per job, never per part. If parts throw,
   // the others still run and the first exception is thrown here once all are done.
   // Not re-entrant: one job at a time, handed over by one thread, and a part must not
   // run another job on the same pool (debug builds check).
   void run(std::uint64_t parts, WorkerTask task, void* context);
+
+  // How many times a worker has joined a job since the pool started (for the tests of
+  // the bound above).
+  std::uint64_t workers_joined() const;
 
  private:
   struct Job {
@@ -54,6 +60,9 @@ class WorkerPool {
     void* context = nullptr;
     std::uint64_t parts = 0;
   };
+  // Whether a parked worker may join the latest job: it has not seen it yet and a seat
+  // is left. Called with mutex_ held.
+  bool may_join(std::uint64_t seen) const;
 
   static void work(WorkerPool& pool);
   // Asks the workers to return and joins them.
@@ -61,11 +70,14 @@ class WorkerPool {
   // Takes and runs parts of the job until none are left.
   void take_parts(const Job& job);
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable job_posted_;
   std::condition_variable job_finished_;
   // Guarded by mutex_: the latest job posted (number 0: none yet) and the order to stop.
   Job job_;
+  // Workers that may still join the latest job: parts - 1 at most, each one woken.
+  unsigned seats_ = 0;
+  std::uint64_t joined_ = 0;
   bool stopping_ = false;
   std::exception_ptr failure_;
   // The job number in the high 32 bits and the next part to take in the low 32: a

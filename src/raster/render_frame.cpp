@@ -2,6 +2,8 @@
 // by band when the frame is shared among threads.
 #include "raster/render_frame.h"
 
+#include <algorithm>
+
 #include "raster/glows.h"
 #include "raster/sky.h"
 #include "raster/sparkles.h"
@@ -54,6 +56,12 @@ bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
 }
 
 }  // namespace
+
+std::uint64_t sharing_threads(const FrameBuffer& frame, const FrameBanding& banding) {
+  if (!shares_frame(frame, banding)) return 1;
+  const std::uint64_t bands = (frame.height + banding.band_rows - 1) / banding.band_rows;
+  return std::min<std::uint64_t>(banding.pool->thread_count(), bands);
+}
 
 FrameBanding program_banding(WorkerPool& pool, InstructionSet set) {
   const bool scalar = set == InstructionSet::Scalar;

@@ -40,9 +40,13 @@ inline constexpr std::uint64_t BAND_ROWS = 128;
 inline constexpr std::uint64_t MIN_BANDED_PIXELS = 2560 * 1440;
 inline constexpr std::uint64_t MIN_BANDED_PIXELS_SCALAR = 640 * 360;
 
-// What the running program does: bands on the pool's threads where they pay on the
-// instruction set it draws with.
+// Bands on the pool's threads where they pay on the instruction set it draws with,
+// judged by the frame's size: the still tool's and the benchmarks' choice. The running
+// program judges by its measured drawing time instead (app/banding_by_cost.h).
 FrameBanding program_banding(WorkerPool& pool, InstructionSet set);
+
+// How many threads render_frame shares this frame among: 1 when it draws it whole.
+std::uint64_t sharing_threads(const FrameBuffer& frame, const FrameBanding& banding);
 
 // Draws the scene with its pictures over the whole frame, a frame of the scene's size.
 // Changes only the frame's pixels and the sky layer (made for that size). Every pixel

@@ -163,8 +163,14 @@ void test_presenter_sizes() {
   check(first.size() == 64u * 32u, "buffer of width * height words");
   for (auto& pixel : first) pixel = 0x00ffc0cb;  // the whole buffer is writable
   shell.present();
+  // The next frame is drawn into the other buffer while the first is copied.
+  const auto second = shell.borrow_pixels();
+  check(second.size() == 64u * 32u && second.data() != first.data(),
+        "the next frame gets the other buffer");
+  for (auto& pixel : second) pixel = 0x00c0cbff;
+  shell.present();
   check(shell.resize_surface({64, 32}) && shell.borrow_pixels().data() == first.data(),
-        "an unchanged size keeps the buffer");
+        "an unchanged size keeps the buffers, lent in turn");
   check(shell.resize_surface({32, 100}) && shell.borrow_pixels().size() == 3200u,
         "a new size gets a new buffer");
   shell.release_presenter();

@@ -73,6 +73,16 @@ void SdlShell::deliver_screen_changes() {
 }
 
 bool SdlShell::create_presenter() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (x11_presenter_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE &&
+      info.subsystem == SDL_SYSWM_X11) {
+    // Its own connection to the display SDL uses, drawing into SDL's window.
+    presenter_ = x11_presenter_(DisplayString(info.info.x11.display), info.info.x11.window);
+    if (presenter_ != nullptr) return true;
+  }
+#endif
   window_surface_ = SDL_GetWindowSurface(window_);
   return window_surface_ != nullptr;
 }
@@ -92,6 +102,7 @@ bool SdlShell::resize_surface(ClientSize size) {
   if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
     return false;
   }
+  if (presenter_ != nullptr) return presenter_->resize_surface(size);
   // A resized window replaces its surface; SDL hands out the current one.
   window_surface_ = SDL_GetWindowSurface(window_);
   if (window_surface_ == nullptr) return false;
@@ -112,12 +123,17 @@ bool SdlShell::resize_surface(ClientSize size) {
 }
 
 std::span<std::uint32_t> SdlShell::borrow_pixels() {
+  if (presenter_ != nullptr) return presenter_->borrow_pixels();
   if (!lends_window_surface_) return staging_;
   return {static_cast<std::uint32_t*>(window_surface_->pixels),
           std::size_t{surface_size_.width} * surface_size_.height};
 }
 
 void SdlShell::present() {
+  if (presenter_ != nullptr) {
+    presenter_->present();
+    return;
+  }
   if (!lends_window_surface_) {
     SDL_Surface* surface = window_surface_;
     const int width = std::min(surface->w, static_cast<int>(surface_size_.width));
@@ -132,6 +148,8 @@ void SdlShell::present() {
 }
 
 void SdlShell::release_presenter() {
+  if (presenter_ != nullptr) presenter_->release();
+  presenter_.reset();
   window_surface_ = nullptr;
   staging_ = {};
   surface_size_ = {};

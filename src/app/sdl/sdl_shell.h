@@ -1,12 +1,15 @@
 // The SDL2 shell and its framebuffer presenter: one borderless, always-on-top,
-// full-screen window whose window surface receives the frames, and SDL's event queue
-// as the loop's messages. On X11 it also watches, through SDL's own connection to the
-// server, whether anyone can see the window.
+// full-screen window, and SDL's event queue as the loop's messages. Where SDL runs on
+// X11 the frames go through the X11 presenter (copied beside drawing, as in the
+// display-program mode); elsewhere, or if that presenter cannot be made, through SDL's
+// window surface. On X11 it also watches, through SDL's own connection to the server,
+// whether anyone can see the window.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -15,11 +18,13 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
+#include "app/window_presenter.h"
 #include "app/xlib/screen_watch.h"
 
 class SdlShell final : public LoopShell {
  public:
-  SdlShell() = default;
+  // x11_presenter: how to make the X11 presenter for the window; null: SDL's surface.
+  explicit SdlShell(X11PresenterMaker x11_presenter = nullptr) : x11_presenter_(x11_presenter) {}
   SdlShell(const SdlShell&) = delete;
   SdlShell& operator=(const SdlShell&) = delete;
   ~SdlShell() override;
@@ -48,7 +53,10 @@ class SdlShell final : public LoopShell {
   // sends no events): once per turn of the loop.
   void deliver_screen_changes();
 
+  X11PresenterMaker x11_presenter_;
   SDL_Window* window_ = nullptr;
+  // The X11 presenter in use, if any; otherwise the window surface below.
+  std::unique_ptr<WindowPresenter> presenter_;
   SDL_Surface* window_surface_ = nullptr;  // owned by the window, valid until it resizes
   ClientSize surface_size_;
   // The window surface is lent directly when it is already 0x00RRGGBB without gaps

@@ -1,5 +1,17 @@
-// The framebuffer presenter: a top-down 32-bit DIB section selected into a memory
-// device context, copied whole to the window once per frame.
+// The framebuffer presenter: two top-down 32-bit DIB sections, each selected into a
+// memory device context of its own, copied whole to the window on the presenter's
+// thread while the next frame is drawn into the other.
+//
+// What this relies on from GDI and USER: device contexts and bitmaps belong to the
+// process, not to the thread that made them, but a context must never be used by two
+// threads at once; here the driver's thread touches the memory contexts only while no
+// copy runs (resizes and the release wait for the copy in flight), and the presenter's
+// thread is the only one that gets, draws into and releases the window's context
+// (ReleaseDC on the thread that called GetDC). GDI batches calls per thread, so the
+// presenter's thread flushes its own batch before it gives a buffer back, which is the
+// rule for touching a DIB section's bits after GDI has used them. GetDC, BitBlt and
+// ValidateRect send no messages to the window, so the copy never waits on the window's
+// thread, and that thread may wait for the copy without a deadlock.
 #include <windows.h>
 
 #include <limits>
@@ -8,28 +20,46 @@
 
 bool Win32Shell::create_presenter() {
   if (window_ == nullptr) return false;
-  if (memory_dc_ != nullptr) return true;
-  memory_dc_ = CreateCompatibleDC(nullptr);
-  return memory_dc_ != nullptr;
+  if (presenter_created_) return true;
+  for (Buffer& buffer : buffers_) {
+    buffer.memory_dc = CreateCompatibleDC(nullptr);
+    if (buffer.memory_dc == nullptr) {
+      release_presenter();
+      return false;
+    }
+  }
+  try {
+    // The conversion to the private base is made here, where it is accessible.
+    present_thread_ = std::make_unique<PresentThread>(static_cast<PresentThread::Copier&>(*this));
+  } catch (...) {
+    release_presenter();
+    return false;
+  }
+  presenter_created_ = true;
+  return true;
 }
 
-// Puts the context's own bitmap back and deletes the surface's DIB section, if any.
+// Puts each context's own bitmap back and deletes the DIB sections, if any.
 void Win32Shell::release_surface() {
-  if (bitmap_ == nullptr) return;
-  SelectObject(memory_dc_, memory_dc_original_bitmap_);
-  DeleteObject(bitmap_);
-  bitmap_ = nullptr;
-  pixels_ = nullptr;
+  // Neither section may be in a copy while it goes.
+  if (present_thread_) present_thread_->wait_until_idle();
+  for (Buffer& buffer : buffers_) {
+    if (buffer.bitmap == nullptr) continue;
+    SelectObject(buffer.memory_dc, buffer.original_bitmap);
+    DeleteObject(buffer.bitmap);
+    buffer.bitmap = nullptr;
+    buffer.pixels = nullptr;
+  }
   surface_size_ = {};
 }
 
 bool Win32Shell::resize_surface(ClientSize size) {
   constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
-  if (memory_dc_ == nullptr) return false;
+  if (!presenter_created_) return false;
   if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
     return false;
   }
-  if (bitmap_ != nullptr && size == surface_size_) return true;
+  if (buffers_[0].bitmap != nullptr && size == surface_size_) return true;
 
   release_surface();
 
@@ -41,46 +71,57 @@ bool Win32Shell::resize_surface(ClientSize size) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  // Fails by itself for sizes whose buffer cannot exist.
-  const HBITMAP bitmap = CreateDIBSection(memory_dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr || bits == nullptr) {
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    return false;
+  for (Buffer& buffer : buffers_) {
+    void* bits = nullptr;
+    // Fails by itself for sizes whose buffer cannot exist.
+    const HBITMAP bitmap =
+        CreateDIBSection(buffer.memory_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous =
+        bitmap != nullptr && bits != nullptr ? SelectObject(buffer.memory_dc, bitmap) : nullptr;
+    if (previous == nullptr || previous == HGDI_ERROR) {
+      if (bitmap != nullptr) DeleteObject(bitmap);
+      release_surface();
+      return false;
+    }
+    buffer.original_bitmap = previous;
+    buffer.bitmap = bitmap;
+    buffer.pixels = static_cast<std::uint32_t*>(bits);
   }
-  const HGDIOBJ previous = SelectObject(memory_dc_, bitmap);
-  if (previous == nullptr || previous == HGDI_ERROR) {
-    DeleteObject(bitmap);
-    return false;
-  }
-  memory_dc_original_bitmap_ = previous;
-  bitmap_ = bitmap;
-  pixels_ = static_cast<std::uint32_t*>(bits);
   surface_size_ = size;
   return true;
 }
 
 std::span<std::uint32_t> Win32Shell::borrow_pixels() {
-  if (pixels_ == nullptr) return {};
-  // The previous frame's copy to the window may still be queued and reading the buffer.
-  GdiFlush();
-  return {pixels_, static_cast<std::size_t>(surface_size_.width) * surface_size_.height};
+  if (buffers_[0].pixels == nullptr || !present_thread_) return {};
+  const Buffer& buffer = buffers_[present_thread_->borrow()];
+  return {buffer.pixels, static_cast<std::size_t>(surface_size_.width) * surface_size_.height};
 }
 
 void Win32Shell::present() {
-  if (window_ == nullptr || bitmap_ == nullptr) return;
+  if (window_ == nullptr || buffers_[0].bitmap == nullptr || !present_thread_) return;
+  present_thread_->present();
+}
+
+void Win32Shell::copy_to_window(unsigned index) noexcept {
+  const Buffer& buffer = buffers_[index];
   if (const HDC window_dc = GetDC(window_)) {
     BitBlt(window_dc, 0, 0, static_cast<int>(surface_size_.width),
-           static_cast<int>(surface_size_.height), memory_dc_, 0, 0, SRCCOPY);
+           static_cast<int>(surface_size_.height), buffer.memory_dc, 0, 0, SRCCOPY);
     ReleaseDC(window_, window_dc);
   }
   ValidateRect(window_, nullptr);
+  // This thread's batch of GDI calls is done before the buffer is drawn into again.
+  GdiFlush();
 }
 
 void Win32Shell::release_presenter() {
+  // Nothing is copied after this: the thread ends (after the copy in flight) first.
+  if (present_thread_) present_thread_->stop();
   release_surface();
-  if (memory_dc_ != nullptr) {
-    DeleteDC(memory_dc_);
-    memory_dc_ = nullptr;
+  present_thread_.reset();
+  for (Buffer& buffer : buffers_) {
+    if (buffer.memory_dc != nullptr) DeleteDC(buffer.memory_dc);
+    buffer = Buffer{};
   }
+  presenter_created_ = false;
 }

@@ -92,6 +92,8 @@ void Win32Shell::cover_primary_monitor() {
   }
   const bool topmost = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   if (topmost && EqualRect(&monitor, &placed)) return;
+  // The window does not move under a copy in flight.
+  if (present_thread_) present_thread_->wait_until_idle();
   // The new size reaches the core through WM_SIZE, and the next frame rebuilds the
   // scene for it. The cursor stays hidden: the window has no class cursor.
   SetWindowPos(window_, HWND_TOPMOST, monitor.left, monitor.top, monitor.right - monitor.left,

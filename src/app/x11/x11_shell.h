@@ -1,22 +1,21 @@
 // The X11 shell of the display-program mode: it draws into a window that a screensaver
-// daemon owns (or into the root window) through shared memory (MIT-SHM) where the server
-// offers it. It creates no window, selects no input and leaves the cursor alone: it only
-// watches the window's size, its destruction and whether anyone can see it. Its messages
-// are the X server's events and the ending signals, read from a descriptor.
+// daemon owns (or into the root window) through the X11 presenter. It creates no
+// window, selects no input and leaves the cursor alone: it only watches the window's
+// size, its destruction and whether anyone can see it. Its messages are the X server's
+// events and the ending signals, read from a descriptor.
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <utility>
-#include <vector>
 
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
+#include "app/x11/x11_presenter.h"
 #include "app/xlib/screen_watch.h"
 
 class X11Shell final : public LoopShell {
@@ -54,29 +53,12 @@ class X11Shell final : public LoopShell {
   // Whether anyone could see the window when it was adopted, then what DPMS says (it
   // sends no events): once per turn of the loop.
   void deliver_screen_changes();
-  void release_image();
-  bool create_shared_image(ClientSize size);
-  bool create_plain_image(ClientSize size);
 
   Display* display_;
   int signal_fd_;
   Window window_ = 0;
-  Visual* visual_ = nullptr;
-  int depth_ = 0;
   ClientSize window_size_;
-  GC gc_ = nullptr;
-  bool server_has_shm_ = false;
-  // The image sent to the window, in the window's pixel format. Its memory is a
-  // shared segment when shared_ is set, plain_pixels_ otherwise.
-  XImage* image_ = nullptr;
-  XShmSegmentInfo shared_{};
-  bool shared_attached_ = false;
-  std::vector<char> plain_pixels_;
-  ClientSize surface_size_;
-  // The image is lent directly when it is already 0x00RRGGBB words without gaps between
-  // rows; otherwise frames are drawn here and converted on present.
-  bool lends_image_ = false;
-  std::vector<std::uint32_t> staging_;
+  std::unique_ptr<X11Presenter> presenter_;
   ScreenWatch screen_watch_;
   // Whether anyone could see the window when it was adopted, for the first dispatch.
   std::optional<Event> initial_screen_event_;

@@ -1,0 +1,126 @@
+// The hand-over between drawing and the presenter's thread, with a copy slow enough
+// that the driver always catches it in flight: the buffer being copied is never lent,
+// frames reach the window in the order they were drawn, and waiting for the copies
+// (before a resize) or stopping (the release) in the middle of one is safe.
+#include "app/present_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A backend's two buffers, each holding the number of the frame drawn into it, and a
+// copy that takes a few milliseconds.
+class SlowCopier final : public PresentThread::Copier {
+ public:
+  std::array<std::vector<std::uint64_t>, 2> buffers{std::vector<std::uint64_t>(64),
+                                                    std::vector<std::uint64_t>(64)};
+  std::chrono::microseconds copy_time{3000};
+  // The buffer whose copy is running, or -1.
+  std::atomic<int> copying{-1};
+  std::atomic<int> copies{0};
+
+  void copy_to_window(unsigned buffer) noexcept override {
+    copying = static_cast<int>(buffer);
+    // Reads the whole buffer, as a real copy would; ThreadSanitizer sees any write
+    // made to it meanwhile.
+    const std::vector<std::uint64_t>& pixels = buffers[buffer];
+    const std::uint64_t frame = pixels.front();
+    std::this_thread::sleep_for(copy_time);
+    bool whole = true;
+    for (const std::uint64_t pixel : pixels) whole = whole && pixel == frame;
+    {
+      const std::lock_guard lock(mutex);
+      shown.push_back(whole ? frame : ~std::uint64_t{0});
+    }
+    copying = -1;
+    ++copies;
+  }
+
+  std::vector<std::uint64_t> shown_frames() {
+    const std::lock_guard lock(mutex);
+    return shown;
+  }
+
+ private:
+  std::mutex mutex;
+  std::vector<std::uint64_t> shown;
+};
+
+// Draws frame `number` as the driver would: borrow, fill, present.
+void draw(PresentThread& presenter, SlowCopier& copier, std::uint64_t number) {
+  const unsigned lent = presenter.borrow();
+  EXPECT_NE(copier.copying.load(), static_cast<int>(lent)) << "frame " << number;
+  for (std::uint64_t& pixel : copier.buffers[lent]) pixel = number;
+  presenter.present();
+}
+
+TEST(PresentThread, NeverLendsTheBufferBeingCopiedAndKeepsTheFrameOrder) {
+  SlowCopier copier;
+  PresentThread presenter(copier);
+  constexpr std::uint64_t frames = 40;
+  for (std::uint64_t number = 1; number <= frames; ++number) {
+    draw(presenter, copier, number);
+    // Drawing faster than, as fast as and slower than the copy.
+    if (number % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(number % 9));
+  }
+  presenter.wait_until_idle();
+  std::vector<std::uint64_t> expected;
+  for (std::uint64_t number = 1; number <= frames; ++number) expected.push_back(number);
+  EXPECT_EQ(copier.shown_frames(), expected);
+}
+
+TEST(PresentThread, PresentReturnsWhileTheCopyRuns) {
+  SlowCopier copier;
+  copier.copy_time = std::chrono::milliseconds(200);
+  PresentThread presenter(copier);
+  const auto start = std::chrono::steady_clock::now();
+  draw(presenter, copier, 1);
+  // The other buffer is free: lent at once, while the first is still being copied.
+  draw(presenter, copier, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  presenter.wait_until_idle();
+  EXPECT_EQ(copier.shown_frames(), (std::vector<std::uint64_t>{1, 2}));
+}
+
+TEST(PresentThread, AResizeInTheMiddleOfACopyWaitsForItThenReplacesTheBuffers) {
+  SlowCopier copier;
+  PresentThread presenter(copier);
+  draw(presenter, copier, 1);
+  draw(presenter, copier, 2);
+  // As a backend resizes: nothing may be reading the buffers it replaces.
+  presenter.wait_until_idle();
+  EXPECT_EQ(copier.copying.load(), -1);
+  EXPECT_EQ(copier.copies.load(), 2);
+  for (std::vector<std::uint64_t>& buffer : copier.buffers) buffer.assign(256, 0);
+  draw(presenter, copier, 3);
+  draw(presenter, copier, 4);
+  presenter.wait_until_idle();
+  EXPECT_EQ(copier.shown_frames(), (std::vector<std::uint64_t>{1, 2, 3, 4}));
+}
+
+TEST(PresentThread, StoppingInTheMiddleOfACopyEndsItAndCopiesNothingAfter) {
+  SlowCopier copier;
+  copier.copy_time = std::chrono::milliseconds(100);
+  PresentThread presenter(copier);
+  draw(presenter, copier, 1);
+  draw(presenter, copier, 2);  // waits its turn behind frame 1
+  while (copier.copying.load() != 0) std::this_thread::yield();
+  presenter.stop();
+  // The copy in flight has finished; the frame waiting behind it is dropped.
+  EXPECT_EQ(copier.copying.load(), -1);
+  EXPECT_EQ(copier.shown_frames(), (std::vector<std::uint64_t>{1}));
+  // A frame presented after the release reaches nothing.
+  draw(presenter, copier, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(copier.copies.load(), 1);
+}
+
+}  // namespace
