@@ -13,7 +13,38 @@
 
 #include "app/app_state.h"
 #include "fake_shell.h"
-#include "replaced_allocator.h"
+
+namespace {
+
+// When set, the next call to the global allocator throws, as it would with no memory left.
+std::atomic<bool> fail_next_allocation{false};
+
+void* allocate(std::size_t bytes) {
+  if (fail_next_allocation.exchange(false)) throw std::bad_alloc();
+  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  return allocate(bytes);
+}
+void* operator new[](std::size_t bytes) {
+  return allocate(bytes);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace {
 
@@ -112,9 +143,9 @@ bool escapes(Delivering& run, const Event& event) {
 
 TEST(EventDelivery, QueueingAnEventWithoutMemoryEndsTheRunQuietly) {
   Delivering run;
-  allocations_before_failure = 0;
+  fail_next_allocation = true;
   EXPECT_FALSE(escapes(run, event_of(EventKind::StartUp)));
-  allocations_before_failure = -1;
+  fail_next_allocation = false;
   EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_EQ(run.shell.exit_requests, 1);
   EXPECT_TRUE(run.shell.calls.empty());
@@ -128,11 +159,11 @@ TEST(EventDelivery, QueueingAnEventFromInsideAHandlerWithoutMemoryEndsTheRunQuie
     if (call != "create_window") return;
     // Nothing may come out here: on Windows this is a window procedure called from
     // inside the system. The queue must grow for one of these at the latest.
-    allocations_before_failure = 0;
+    fail_next_allocation = true;
     for (; events_sent_inside < 64 && run.delivery.failure() == nullptr; ++events_sent_inside) {
       escaped_inside = escapes(run, event_of(EventKind::CloseRequested)) || escaped_inside;
     }
-    allocations_before_failure = -1;
+    fail_next_allocation = false;
   };
   EXPECT_FALSE(escapes(run, event_of(EventKind::StartUp)));
   EXPECT_FALSE(escaped_inside);

@@ -14,9 +14,39 @@
 #include "base/worker_pool.h"
 #include "raster/render_frame.h"
 #include "raster/sky.h"
-#include "replaced_allocator.h"
 #include "scene/scene.h"
 #include "sprites/scene_pictures.h"
+
+namespace {
+
+std::atomic<std::uint64_t> allocations{0};
+
+void* counted_allocation(std::size_t bytes) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  return counted_allocation(bytes);
+}
+void* operator new[](std::size_t bytes) {
+  return counted_allocation(bytes);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace {
 
@@ -31,9 +61,9 @@ std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width
   SkyLayer sky = make_sky_layer(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
-  const std::uint64_t before = allocations_made.load();
+  const std::uint64_t before = allocations.load();
   run_ideal_frames(scene, pictures, sky, frame, {0, frames, 0}, {pool, 13, 0, path});
-  return allocations_made.load() - before;
+  return allocations.load() - before;
 }
 
 TEST(RenderAllocation, FramesAllocateNothingOnEveryPath) {
@@ -53,10 +83,10 @@ TEST(RenderAllocation, FramesInBandsAllocateNothing) {
 }
 
 TEST(RenderAllocation, TheCounterSeesAllocations) {
-  const std::uint64_t before = allocations_made.load();
+  const std::uint64_t before = allocations.load();
   std::vector<int>* vector = new std::vector<int>(10);
   delete vector;
-  EXPECT_EQ(allocations_made.load() - before, 2u);
+  EXPECT_EQ(allocations.load() - before, 2u);
 }
 
 }  // namespace
