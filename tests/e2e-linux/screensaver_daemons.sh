@@ -181,7 +181,7 @@ stop_daemon() {
     case $daemon in
       mate-screensaver) as_daemon_user mate-screensaver-command --exit >/dev/null 2>&1 ;;
       xscreensaver) as_daemon_user xscreensaver-command -exit >/dev/null 2>&1 ;;
-      xscreensaver-settings) kill "$daemon_runner_pid" 2>/dev/null ;;
+      xscreensaver-settings) kill "$(cat "$daemon_home/command.pid")" 2>/dev/null ;;
       *) close_preferences ;;
     esac
     if ! wait_until 10 daemon_has_ended; then
@@ -342,6 +342,9 @@ case_the_package_installs() {
   install_package || return 1
   [[ $(readlink -f "$display_program") == "$binary" ]] ||
     fail "$display_program is not the packaged program" || return 1
+  # `man lumabreeze` finds the packaged page.
+  [[ $(man -w lumabreeze 2>&1) == /usr/share/man/man1/lumabreeze.1.gz ]] ||
+    fail "man finds '$(man -w lumabreeze 2>&1)'" || return 1
 }
 
 case_mate_screensaver_runs_it_in_its_window() {
@@ -400,7 +403,9 @@ programs: "Lumabreeze" $display_program \\n
 CONFIG
   chown -R nobody: "$daemon_home"
   daemon=xscreensaver-settings
-  as_daemon_user xscreensaver-settings >"$work/daemon.log" 2>&1 &
+  # The dialog's own process ID, which ends it (the process started here is a shell).
+  as_daemon_user sh -c 'echo "$$" >"$HOME/command.pid" && exec xscreensaver-settings' \
+    >"$work/daemon.log" 2>&1 &
   daemon_runner_pid=$!
   program_pid=""
   wait_until 20 find_program ||
