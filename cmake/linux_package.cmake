@@ -1,8 +1,13 @@
 # Installing the Linux program and packaging it for Debian: bin/lumabreeze, the same
-# program as libexec/xscreensaver/lumabreeze, and the screensaver desktop entry under the
-# prefix (cmake --install), and a .deb of all three made with `cpack -G DEB` in the build
-# folder, which installs them under /usr.
+# program as libexec/xscreensaver/lumabreeze, the screensaver desktop entry, XScreenSaver's
+# description of it, its manual page, its copyright file and changelog under the prefix
+# (cmake --install), and a .deb of them all made with `cpack -G DEB` in the build folder,
+# which installs them under /usr.
 include(GNUInstallDirs)
+
+# Named once, for the package's control file and its changelog.
+set(LUMABREEZE_MAINTAINER "Lumabreeze developers <maintainers@lumabreeze.org>" CACHE STRING
+    "Maintainer of the Debian package, as 'Name <address>'")
 install(TARGETS lumabreeze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/x11/lumabreeze.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
@@ -22,6 +27,27 @@ file(CREATE_LINK ${display_program_link_target}
 install(FILES ${CMAKE_BINARY_DIR}/${display_program_folder}/lumabreeze
         DESTINATION ${display_program_folder})
 
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lumabreeze.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+
+# The manual page and the changelog compressed as Debian's policy asks (gzip -9, and -n
+# for no name or time stamp, so that two builds give the same bytes), and the copyright
+# file as it is.
+set(packaging_folder ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/lumabreeze.1.in ${packaging_folder}/lumabreeze.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${packaging_folder}/changelog @ONLY)
+foreach(name lumabreeze.1 changelog)
+  add_custom_command(OUTPUT ${packaging_folder}/${name}.gz
+    COMMAND gzip -9nkf ${packaging_folder}/${name}
+    DEPENDS ${packaging_folder}/${name}
+    VERBATIM)
+endforeach()
+add_custom_target(lumabreeze-documents ALL
+  DEPENDS ${packaging_folder}/lumabreeze.1.gz ${packaging_folder}/changelog.gz)
+install(FILES ${packaging_folder}/lumabreeze.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging_folder}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME lumabreeze)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "soft pastel screensaver drawn in software")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
@@ -29,7 +55,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "floating pictures and sparkles at 60 frames per second, entirely in software.\n"
   "It runs full screen on its own, or as a display program of XScreenSaver and of\n"
   "the Xfce and MATE screensavers.")
-set(CPACK_PACKAGE_CONTACT "Lumabreeze developers <lumabreeze@localhost>")
+set(CPACK_PACKAGE_CONTACT "${LUMABREEZE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -43,4 +69,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 endif()
+# Time stamps from the last commit, not from the packing (see the file).
+configure_file(${CMAKE_SOURCE_DIR}/cmake/package_source_date.cmake.in
+               ${CMAKE_BINARY_DIR}/package_source_date.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_source_date.cmake)
 include(CPack)

@@ -11,6 +11,7 @@ LUMABREEZE_PACKAGES=(
   wine wine64
   xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick xscreensaver
   mate-screensaver dconf-gsettings-backend libglib2.0-bin dbus-daemon strace
+  lintian man-db groff-base libxml2-utils
 )
 
 # The 64-bit ARM build that the test command cross-compiles and runs under qemu-user:

@@ -1,5 +1,5 @@
 // Choosing the display-program mode and its window from the arguments and
-// XSCREENSAVER_WINDOW, and reading window IDs.
+// XSCREENSAVER_WINDOW, --help and --version, and reading window IDs.
 #include "app/display_program.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +106,22 @@ TEST(DisplayProgramTarget, TheOptionsAndTheEnvironmentChooseTheWindow) {
       {{"--window-id=5"}, "0x5", Kind::None},
       {{"-windowid", "5"}, "0x5", Kind::None},
       {{"window-id", "5"}, "0x5", Kind::None},
+      // --help and --version, wherever they stand, unless another option came first.
+      {{"--help"}, UNSET, Kind::Help},
+      {{"--version"}, "0x5", Kind::Version},
+      {{"/s", "--help"}, UNSET, Kind::Help},
+      {{"/c", "--version", "--help"}, UNSET, Kind::Version},
+      {{"--help", "--root"}, "0x5", Kind::Help},
+      {{"-root", "--help"}, "0x5", Kind::Window, 5},
+      {{"--window-id", "--help"}, UNSET, Kind::Malformed},
+      // Near misses are ordinary words, left to the screensaver switches as before.
+      {{"-help"}, UNSET, Kind::None},
+      {{"-version"}, UNSET, Kind::None},
+      {{"-h"}, UNSET, Kind::None},
+      {{"--HELP"}, UNSET, Kind::None},
+      {{"--help=1"}, UNSET, Kind::None},
+      {{"--versions"}, UNSET, Kind::None},
+      {{"help"}, UNSET, Kind::None},
   };
   for (const auto& c : cases) {
     std::string line;

@@ -1,4 +1,5 @@
-// Reading the window that a screensaver daemon hands over (see display_program.h).
+// Reading the Linux build's own options: the window that a screensaver daemon hands over,
+// --help and --version (see display_program.h).
 #include "app/display_program.h"
 
 #include <limits>
@@ -80,6 +81,12 @@ DisplayProgramTarget display_program_target(std::span<const std::string_view> ar
         return malformed(std::string(argument) + " needs a window ID (decimal or 0x-hexadecimal)");
       }
       return window_named_by(arguments[i + 1], "the argument of " + std::string(argument));
+    }
+    if (argument == "--help" || argument == "--version") {
+      DisplayProgramTarget target;
+      target.kind = argument == "--help" ? DisplayProgramTarget::Kind::Help
+                                         : DisplayProgramTarget::Kind::Version;
+      return target;
     }
     if (argument == "--root" || argument == "-root") {
       // Set but empty counts as unset, as it does for XScreenSaver's own hacks.

@@ -16,5 +16,5 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package-linux/run.sh ${LUMABREEZE_ARM64_BUILD_DIR}
             qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib)
   set_tests_properties(arm64_unit_tests arm64_still_matches_x86_64 PROPERTIES TIMEOUT 900)
-  set_tests_properties(arm64_package PROPERTIES TIMEOUT 120)
+  set_tests_properties(arm64_package PROPERTIES TIMEOUT 300)
 endif()

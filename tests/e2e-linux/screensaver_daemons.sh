@@ -7,7 +7,8 @@
 # the desktop entry's command in its `programs:` line. Each time the scene must fill the
 # window and the program must end with status 0 within a second of the deactivation or
 # of the dialog's closing. First of all, an installation under another prefix must not
-# be run by MATE's daemon at all.
+# be run by MATE's daemon at all. Last, XScreenSaver's settings dialog must read the
+# packaged description of the program.
 # The suite installs the package into this system and removes it again whatever
 # happens, so it needs root and stays away from a system that has Lumabreeze already.
 # The daemons run as `nobody` (as they would as an ordinary user; XScreenSaver refuses to
@@ -42,7 +43,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 package_installed=false
-daemon=""            # mate-screensaver, mate-screensaver-preferences or xscreensaver
+daemon=""            # mate-screensaver, mate-screensaver-preferences, xscreensaver or
+                     # xscreensaver-settings
 daemon_home=""       # its user's home, outside $work so that `nobody` can reach it
 daemon_runner_pid="" # the process started in the background: the daemon or its session
 trace_pid=""         # strace, watching the program for its exit status
@@ -179,6 +181,7 @@ stop_daemon() {
     case $daemon in
       mate-screensaver) as_daemon_user mate-screensaver-command --exit >/dev/null 2>&1 ;;
       xscreensaver) as_daemon_user xscreensaver-command -exit >/dev/null 2>&1 ;;
+      xscreensaver-settings) kill "$(cat "$daemon_home/command.pid")" 2>/dev/null ;;
       *) close_preferences ;;
     esac
     if ! wait_until 10 daemon_has_ended; then
@@ -339,6 +342,9 @@ case_the_package_installs() {
   install_package || return 1
   [[ $(readlink -f "$display_program") == "$binary" ]] ||
     fail "$display_program is not the packaged program" || return 1
+  # `man lumabreeze` finds the packaged page.
+  [[ $(man -w lumabreeze 2>&1) == /usr/share/man/man1/lumabreeze.1.gz ]] ||
+    fail "man finds '$(man -w lumabreeze 2>&1)'" || return 1
 }
 
 case_mate_screensaver_runs_it_in_its_window() {
@@ -381,10 +387,44 @@ case_xscreensaver_runs_the_desktop_entry_command() {
   stop_daemon
 }
 
+# XScreenSaver's settings dialog describes the selected program from its file in
+# /usr/share/xscreensaver/config and builds the preview's command from it. With the bare
+# program in `programs:`, the preview still runs it with the description's -root (and the
+# preview window's ID), which it can only have taken from the packaged file. What the
+# dialog shows of the description is not read here: that would take the accessibility
+# bus; the packaging test checks the file's content.
+case_xscreensaver_settings_reads_its_description() {
+  $package_installed || fail "the package is not installed" || return 1
+  make_daemon_home
+  cat >"$daemon_home/.xscreensaver" <<CONFIG
+mode: one
+selected: 0
+programs: "Lumabreeze" $display_program \\n
+CONFIG
+  chown -R nobody: "$daemon_home"
+  daemon=xscreensaver-settings
+  # The dialog's own process ID, which ends it (the process started here is a shell).
+  as_daemon_user sh -c 'echo "$$" >"$HOME/command.pid" && exec xscreensaver-settings' \
+    >"$work/daemon.log" 2>&1 &
+  daemon_runner_pid=$!
+  program_pid=""
+  wait_until 20 find_program ||
+    fail "the settings dialog previewed nothing: $(tail -5 "$work/daemon.log")" || return 1
+  local command_line
+  command_line=$(tr '\0' ' ' <"/proc/$program_pid/cmdline")
+  echo "    the settings dialog previews it as '$command_line'"
+  [[ $command_line == "$display_program -root --window-id 0x"* ]] ||
+    fail "not previewed with the description's command" || return 1
+  stop_daemon
+  # The preview ends with the dialog's window.
+  wait_until 5 has_ended "$program_pid" || fail "the preview outlived the dialog" || return 1
+}
+
 start_display
 run_cases \
   case_mate_screensaver_cannot_run_an_installation_under_another_prefix \
   case_the_package_installs \
   case_mate_screensaver_runs_it_in_its_window \
   case_mate_preferences_preview_it \
-  case_xscreensaver_runs_the_desktop_entry_command
+  case_xscreensaver_runs_the_desktop_entry_command \
+  case_xscreensaver_settings_reads_its_description

@@ -15,4 +15,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   # No Wine needed: the .scr's import table and texts.
   add_test(NAME scr_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scr_imports.sh
                                     ${LUMABREEZE_WINDOWS_SCR})
+  # Nor Wine: the .scr's link, run twice, gives the same bytes.
+  add_test(NAME scr_link_reproducible
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scr_link_reproducible.sh ${LUMABREEZE_WINDOWS_SCR})
 endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks what the Linux build installs: `cmake --install` lays out bin/lumabreeze, the
-# same program reached as libexec/xscreensaver/lumabreeze, and the screensaver desktop
-# entry under a prefix, and `cpack -G DEB` makes a package that installs the same three
-# under /usr.
+# same program reached as libexec/xscreensaver/lumabreeze, the screensaver desktop entry,
+# XScreenSaver's description, the manual page, the copyright file and the changelog under
+# a prefix, and `cpack -G DEB` makes a package that installs the same under /usr, which
+# Debian's package checker (lintian) passes without an error or a warning.
 # Usage: run.sh BUILD_DIR [RUNNER...]
 # RUNNER is the command that starts the installed program, for a cross build's package
 # (an emulator); none for the native one.
@@ -11,6 +12,7 @@ set -uo pipefail
 build=$(realpath "$1")
 runner=("${@:2}")
 source_dir=$(realpath "$(dirname "$0")/../..")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -34,9 +36,45 @@ runs() {
   ((status == 2))
 }
 
+# --help and --version print to standard output and end with status 0, with no display
+# to open.
+prints() {
+  local program=$1 option=$2 pattern=$3 output status
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY "${runner[@]}" "$program" "$option" 2>"$work/stderr")
+  status=$?
+  ((status == 0)) || { echo "    $option ended with status $status"; return 1; }
+  [[ ! -s $work/stderr ]] || { echo "    $option wrote to standard error: $(cat "$work/stderr")"; return 1; }
+  grep -q -- "$pattern" <<<"$output" || { echo "    $option printed: $output"; return 1; }
+}
+
+# The manual page renders without a warning from groff or man.
+reads_as_a_manual_page() {
+  local page=$1 warnings
+  [[ $(gzip -dc "$page" | head -c 4) == '.\" ' ]] || { echo "    $page is not a gzip'd manual page"; return 1; }
+  warnings=$(gzip -dc "$page" | groff -ww -z -man 2>&1)
+  [[ -z $warnings ]] || { echo "    groff: $warnings"; return 1; }
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || { echo "    man: $warnings"; return 1; }
+  LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null | grep -q -- '--window-id' ||
+    { echo "    the manual page does not describe --window-id"; return 1; }
+}
+
+# XScreenSaver's description: well-formed, naming the program and the desktop entry's
+# option, with a description for the settings dialog.
+describes_it_to_xscreensaver() {
+  local file=$1
+  xmllint --noout "$file" || return 1
+  [[ $(xmllint --xpath 'string(/screensaver/@name)' "$file") == lumabreeze ]] &&
+    [[ $(xmllint --xpath 'string(/screensaver/@_label)' "$file") == Lumabreeze ]] &&
+    [[ $(xmllint --xpath 'string(/screensaver/command/@arg)' "$file") == -root ]] &&
+    [[ -n $(xmllint --xpath 'normalize-space(/screensaver/_description)' "$file") ]] ||
+    { echo "    $file does not name lumabreeze, -root and a description"; return 1; }
+}
+
 # Laid out under PREFIX: the program, a relative link to it where MATE's and Xfce's
-# screensaver daemons look for programs, and the desktop entry exactly as in the sources,
-# naming the program there.
+# screensaver daemons look for programs, the desktop entry exactly as in the sources,
+# naming the program there, XScreenSaver's description, the manual page, and the
+# copyright file and the changelog.
 lays_out() {
   local prefix=$1 entry=$1/share/applications/screensavers/lumabreeze.desktop
   local display_program=$1/libexec/xscreensaver/lumabreeze
@@ -50,6 +88,14 @@ lays_out() {
   grep -qx 'Exec=/usr/libexec/xscreensaver/lumabreeze -root' "$entry" ||
     { echo "    Exec is not '/usr/libexec/xscreensaver/lumabreeze -root'"; return 1; }
   desktop-file-validate --no-hints "$entry" || { echo "    the desktop entry is not valid"; return 1; }
+  prints "$prefix/bin/lumabreeze" --help '^Usage: lumabreeze' || return 1
+  prints "$prefix/bin/lumabreeze" --version "^lumabreeze $version\$" || return 1
+  describes_it_to_xscreensaver "$prefix/share/xscreensaver/config/lumabreeze.xml" || return 1
+  reads_as_a_manual_page "$prefix/share/man/man1/lumabreeze.1.gz" || return 1
+  cmp -s "$prefix/share/doc/lumabreeze/copyright" "$source_dir/packaging/copyright" ||
+    { echo "    no copyright file"; return 1; }
+  gzip -dc "$prefix/share/doc/lumabreeze/changelog.gz" | head -1 | grep -q "^lumabreeze ($version)" ||
+    { echo "    no changelog of version $version"; return 1; }
 }
 
 installs_under_a_prefix() {
@@ -58,7 +104,7 @@ installs_under_a_prefix() {
   lays_out "$work/prefix"
 }
 
-deb_installs_all_three_under_usr() {
+deb_installs_them_under_usr() {
   (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package") \
     >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; return 1; }
   local deb
@@ -67,16 +113,24 @@ deb_installs_all_three_under_usr() {
   local files expected
   files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')
   expected=$'./usr/bin/lumabreeze\n./usr/libexec/xscreensaver/lumabreeze\n'
-  expected+='./usr/share/applications/screensavers/lumabreeze.desktop'
-  [[ $files == "$expected" ]] || { echo "    the package holds: $files"; return 1; }
+  expected+=$'./usr/share/applications/screensavers/lumabreeze.desktop\n'
+  expected+=$'./usr/share/doc/lumabreeze/changelog.gz\n./usr/share/doc/lumabreeze/copyright\n'
+  expected+=$'./usr/share/man/man1/lumabreeze.1.gz\n'
+  expected+='./usr/share/xscreensaver/config/lumabreeze.xml'
+  [[ $(sort <<<"$files") == "$expected" ]] || { echo "    the package holds: $files"; return 1; }
   dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "    no dependency on SDL2"; return 1; }
   dpkg-deb -x "$deb" "$work/root"
-  lays_out "$work/root/usr"
+  lays_out "$work/root/usr" || return 1
+  # Every tag at the levels that keep a package out of Debian (error, warning) fails.
+  # lintian refuses to run as root without this option; it reads the package only.
+  local report
+  report=$(lintian --allow-root --fail-on error,warning --display-level '>=warning' "$deb" 2>&1) ||
+    { echo "    lintian: $report"; return 1; }
 }
 
-check "cmake --install lays out the program, its link and the desktop entry" \
+check "cmake --install lays out the program, its link, the desktop entry and the documents" \
   installs_under_a_prefix
-check "cpack -G DEB makes a package that installs all three under /usr" \
-  deb_installs_all_three_under_usr
+check "cpack -G DEB makes a package that installs them under /usr, passed by lintian" \
+  deb_installs_them_under_usr
 echo "$((2 - failures)) passed, $failures failed"
 ((failures == 0))

@@ -1,7 +1,8 @@
-// Linux entry point. A screensaver daemon's display-program options (--root, --window-id)
-// choose the X11 backend, which draws into the daemon's window; otherwise the screensaver
-// switches decide, and showing runs the full-screen window of the SDL2 backend, which
-// presents through the X11 backend's presenter where SDL runs on X11.
+// Linux entry point. --help and --version print and end without opening a display; a
+// screensaver daemon's display-program options (--root, --window-id) choose the X11
+// backend, which draws into the daemon's window; otherwise the screensaver switches
+// decide, and showing runs the full-screen window of the SDL2 backend, which presents
+// through the X11 backend's presenter where SDL runs on X11.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,12 +18,44 @@
 
 namespace {
 
+constexpr const char* USAGE =
+    "Usage: lumabreeze [/s | /c | /p]\n"
+    "       lumabreeze --root\n"
+    "       lumabreeze --window-id ID\n"
+    "       lumabreeze --help | --version\n"
+    "\n"
+    "A soft pastel screensaver drawn in software. Full screen it ends on a key press,\n"
+    "a mouse button or a mouse move of more than a few pixels.\n"
+    "\n"
+    "  /s                  show the screensaver full screen (also without options)\n"
+    "  /c, /p              end at once (the Windows settings and preview switches)\n"
+    "  --root, -root       draw into the window in XSCREENSAVER_WINDOW, or else into\n"
+    "                      the root window\n"
+    "  --window-id ID, -window-id ID\n"
+    "                      draw into the X11 window ID (decimal or 0x-hexadecimal)\n"
+    "  --help              print this help and end\n"
+    "  --version           print the version and end\n"
+    "\n"
+    "Drawing into a window, it ends on SIGTERM, SIGINT or SIGHUP or when the window\n"
+    "is destroyed. See lumabreeze(1).\n";
+
+// Status 0 once the text is out; 1 if standard output could not take it (a closed pipe
+// or a full disk), so that a script reading it learns of the loss.
+int print(const char* text) {
+  const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  return written ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
   const std::vector<std::string_view> options(argv + 1, argv + argc);
   const char* xscreensaver_window = std::getenv("XSCREENSAVER_WINDOW");
   const DisplayProgramTarget target = display_program_target(
       options, xscreensaver_window != nullptr ? std::optional<std::string_view>(xscreensaver_window)
                                               : std::nullopt);
+  if (target.kind == DisplayProgramTarget::Kind::Help) return print(USAGE);
+  if (target.kind == DisplayProgramTarget::Kind::Version) {
+    return print("lumabreeze " LUMABREEZE_VERSION "\n");
+  }
   if (target.kind == DisplayProgramTarget::Kind::Malformed) {
     std::fprintf(stderr, "lumabreeze: %s\n", target.message.c_str());
     return 2;
