@@ -157,8 +157,25 @@ void SdlShell::release_presenter() {
 }
 
 void SdlShell::release_window() {
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ == nullptr) return;
+  take_window_off_screen();
+  SDL_DestroyWindow(window_);
   window_ = nullptr;
+}
+
+void SdlShell::take_window_off_screen() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Before SDL hides a full-screen window it asks the window manager to end the full
+  // screen and then watches the window for 100 ms in case it moves, with the scene
+  // still showing; a window that is no longer mapped skips all of that (and SDL's own
+  // wait for the unmap). Withdrawn as the window manager expects of a top-level window.
+  Display* display = info.info.x11.display;
+  XWithdrawWindow(display, info.info.x11.window, DefaultScreen(display));
+  XFlush(display);
+#endif
 }
 
 std::pair<double, double> SdlShell::cursor_scale() const {

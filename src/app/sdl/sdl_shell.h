@@ -46,6 +46,8 @@ class SdlShell final : public LoopShell {
   // Physical pixels per window coordinate in x and y, for cursor positions.
   std::pair<double, double> cursor_scale() const;
   void watch_screen();
+  // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
+  void take_window_off_screen();
   // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
   // shows the window.
   std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
