@@ -3,6 +3,9 @@
 #include "app/sdl/sdl_shell.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -36,15 +39,42 @@ bool SdlShell::create_window() {
   const int display = primary_display_index();
   SDL_Rect bounds{0, 0, 640, 480};
   SDL_GetDisplayBounds(display, &bounds);
-  constexpr Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+  // Made hidden over the whole display, and full screen before it first shows. Resizable
+  // only so that window managers that refuse full screen to a window of fixed size
+  // grant it.
+  constexpr Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                            SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("Lumabreeze", SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
-                             SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, flags);
+  window_ = SDL_CreateWindow("Lumabreeze", bounds.x, bounds.y, bounds.w, bounds.h, flags);
   if (window_ == nullptr) return false;
+  if (!mark_full_screen_before_mapping()) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_RaiseWindow(window_);
   watch_screen();
   return true;
+}
+
+bool SdlShell::mark_full_screen_before_mapping() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // SDL's own full screen on X11 asks the window manager once the window is mapped and
+  // then watches it for 100 ms in case it moves, which holds up the first frame (and,
+  // with no window manager or one that leaves a window covering the display where it
+  // is, always takes the whole 100 ms). A window not yet mapped states it in its own
+  // _NET_WM_STATE instead (beside the always-on-top that SDL has put there), which a
+  // window manager reads as it maps the window.
+  Display* display = info.info.x11.display;
+  Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
+                  XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(&full_screen), 1);
+  return true;
+#else
+  return false;
+#endif
 }
 
 void SdlShell::watch_screen() {

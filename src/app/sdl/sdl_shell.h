@@ -45,6 +45,9 @@ class SdlShell final : public LoopShell {
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
   // Physical pixels per window coordinate in x and y, for cursor positions.
   std::pair<double, double> cursor_scale() const;
+  // Where SDL runs on X11, states the window full screen while it is still unmapped;
+  // false elsewhere.
+  bool mark_full_screen_before_mapping();
   void watch_screen();
   // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
   void take_window_off_screen();
