@@ -3,6 +3,8 @@
 #include "app/sdl/sdl_shell.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
+#include <time.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
@@ -84,6 +86,7 @@ void SdlShell::watch_screen() {
   // SDL already selects StructureNotifyMask on its window; with system events enabled it
   // passes on every X event it reads, the screen saver's notifications included.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  x11_connection_ = ConnectionNumber(info.info.x11.display);
   screen_watch_.emplace();
   initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
 }
@@ -237,6 +240,21 @@ void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
   // Without an event to fill in, SDL leaves the one that ended the wait in the queue.
   if (!remaining_ns) {
     SDL_WaitEvent(nullptr);
+    return;
+  }
+  if (*remaining_ns <= 0) return;
+  if (x11_connection_ >= 0) {
+    // SDL's own wait counts whole milliseconds, and rounded up so as never to wake
+    // early it would leave every frame up to a millisecond late, by a different amount
+    // each time. On X11 everything that ends the wait comes through SDL's connection:
+    // once SDL has taken in what has arrived and holds no event, the wait is on that
+    // connection, to the nanosecond.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+    const timespec remaining{static_cast<time_t>(*remaining_ns / 1'000'000'000),
+                             static_cast<long>(*remaining_ns % 1'000'000'000)};
+    pollfd connection{x11_connection_, POLLIN, 0};
+    ppoll(&connection, 1, &remaining, nullptr);
     return;
   }
   const int timeout_ms = wait_milliseconds(*remaining_ns);

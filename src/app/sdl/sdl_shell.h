@@ -70,6 +70,8 @@ class SdlShell final : public LoopShell {
   std::vector<std::uint32_t> staging_;
   // Only on X11 (SDL's other drivers report none of these states).
   std::optional<ScreenWatch> screen_watch_;
+  // SDL's connection to the X server, where SDL runs on X11; the loop waits on it.
+  int x11_connection_ = -1;
   // Whether anyone could see the window when it was created, for the first dispatch.
   std::optional<Event> initial_screen_event_;
 };
