@@ -4,7 +4,6 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
-#include <time.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
@@ -251,8 +250,7 @@ void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
     // connection, to the nanosecond.
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
-    const timespec remaining{static_cast<time_t>(*remaining_ns / 1'000'000'000),
-                             static_cast<long>(*remaining_ns % 1'000'000'000)};
+    const timespec remaining = wait_timespec(*remaining_ns);
     pollfd connection{x11_connection_, POLLIN, 0};
     ppoll(&connection, 1, &remaining, nullptr);
     return;
