@@ -5,7 +5,8 @@
 LUMABREEZE_PACKAGES=(
   cmake ninja-build g++ pkg-config dpkg-dev desktop-file-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  libstb-dev libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxss-dev
+  libstb-dev libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxss-dev libxtst-dev
+  libxdamage-dev
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64

@@ -2,14 +2,40 @@
 #include "app/sdl/screensaver.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/app_run.h"
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
 
+namespace {
+
+// SDL connects to the session's message bus as it starts, whatever it is asked to do.
+// Where no session bus is known (neither named in the environment nor at its usual
+// place under XDG_RUNTIME_DIR), the bus library would start a new bus daemon for the
+// display just for this, which holds up the first frame by tens of milliseconds and
+// outlives the program. The screensaver uses nothing on the bus (no text input, and it
+// leaves the system's screensaver alone), so there it names no bus instead: an address
+// of a kind the library does not know, which it refuses at once.
+void keep_sdl_from_starting_a_session_bus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  if (const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR")) {
+    struct stat bus {};
+    if (stat((std::string(runtime_dir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) {
+      return;
+    }
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+}  // namespace
+
 int run_screensaver(X11PresenterMaker x11_presenter) {
+  keep_sdl_from_starting_a_session_bus();
   // Without this SDL draws the window surface through a software renderer's texture,
   // which costs most of a core under X11.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

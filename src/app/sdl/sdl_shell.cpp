@@ -3,6 +3,10 @@
 #include "app/sdl/sdl_shell.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -36,15 +40,42 @@ bool SdlShell::create_window() {
   const int display = primary_display_index();
   SDL_Rect bounds{0, 0, 640, 480};
   SDL_GetDisplayBounds(display, &bounds);
-  constexpr Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+  // Made hidden over the whole display, and full screen before it first shows. Resizable
+  // only so that window managers that refuse full screen to a window of fixed size
+  // grant it.
+  constexpr Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                            SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("Lumabreeze", SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
-                             SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, flags);
+  window_ = SDL_CreateWindow("Lumabreeze", bounds.x, bounds.y, bounds.w, bounds.h, flags);
   if (window_ == nullptr) return false;
+  if (!mark_full_screen_before_mapping()) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_RaiseWindow(window_);
   watch_screen();
   return true;
+}
+
+bool SdlShell::mark_full_screen_before_mapping() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // SDL's own full screen on X11 asks the window manager once the window is mapped and
+  // then watches it for 100 ms in case it moves, which holds up the first frame (and,
+  // with no window manager or one that leaves a window covering the display where it
+  // is, always takes the whole 100 ms). A window not yet mapped states it in its own
+  // _NET_WM_STATE instead (beside the always-on-top that SDL has put there), which a
+  // window manager reads as it maps the window.
+  Display* display = info.info.x11.display;
+  Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
+                  XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(&full_screen), 1);
+  return true;
+#else
+  return false;
+#endif
 }
 
 void SdlShell::watch_screen() {
@@ -54,6 +85,7 @@ void SdlShell::watch_screen() {
   // SDL already selects StructureNotifyMask on its window; with system events enabled it
   // passes on every X event it reads, the screen saver's notifications included.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  x11_connection_ = ConnectionNumber(info.info.x11.display);
   screen_watch_.emplace();
   initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
 }
@@ -157,8 +189,25 @@ void SdlShell::release_presenter() {
 }
 
 void SdlShell::release_window() {
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ == nullptr) return;
+  take_window_off_screen();
+  SDL_DestroyWindow(window_);
   window_ = nullptr;
+}
+
+void SdlShell::take_window_off_screen() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Before SDL hides a full-screen window it asks the window manager to end the full
+  // screen and then watches the window for 100 ms in case it moves, with the scene
+  // still showing; a window that is no longer mapped skips all of that (and SDL's own
+  // wait for the unmap). Withdrawn as the window manager expects of a top-level window.
+  Display* display = info.info.x11.display;
+  XWithdrawWindow(display, info.info.x11.window, DefaultScreen(display));
+  XFlush(display);
+#endif
 }
 
 std::pair<double, double> SdlShell::cursor_scale() const {
@@ -190,6 +239,20 @@ void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
   // Without an event to fill in, SDL leaves the one that ended the wait in the queue.
   if (!remaining_ns) {
     SDL_WaitEvent(nullptr);
+    return;
+  }
+  if (*remaining_ns <= 0) return;
+  if (x11_connection_ >= 0) {
+    // SDL's own wait counts whole milliseconds, and rounded up so as never to wake
+    // early it would leave every frame up to a millisecond late, by a different amount
+    // each time. On X11 everything that ends the wait comes through SDL's connection:
+    // once SDL has taken in what has arrived and holds no event, the wait is on that
+    // connection, to the nanosecond.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+    const timespec remaining = wait_timespec(*remaining_ns);
+    pollfd connection{x11_connection_, POLLIN, 0};
+    ppoll(&connection, 1, &remaining, nullptr);
     return;
   }
   const int timeout_ms = wait_milliseconds(*remaining_ns);

@@ -45,7 +45,12 @@ class SdlShell final : public LoopShell {
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
   // Physical pixels per window coordinate in x and y, for cursor positions.
   std::pair<double, double> cursor_scale() const;
+  // Where SDL runs on X11, states the window full screen while it is still unmapped;
+  // false elsewhere.
+  bool mark_full_screen_before_mapping();
   void watch_screen();
+  // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
+  void take_window_off_screen();
   // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
   // shows the window.
   std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
@@ -65,6 +70,8 @@ class SdlShell final : public LoopShell {
   std::vector<std::uint32_t> staging_;
   // Only on X11 (SDL's other drivers report none of these states).
   std::optional<ScreenWatch> screen_watch_;
+  // SDL's connection to the X server, where SDL runs on X11; the loop waits on it.
+  int x11_connection_ = -1;
   // Whether anyone could see the window when it was created, for the first dispatch.
   std::optional<Event> initial_screen_event_;
 };

@@ -112,6 +112,12 @@ void Win32Shell::copy_to_window(unsigned index) noexcept {
   ValidateRect(window_, nullptr);
   // This thread's batch of GDI calls is done before the buffer is drawn into again.
   GdiFlush();
+  // A look at this thread's (empty) message queue, which returns at once. Where the
+  // system holds what is drawn into a window until a thread next looks for messages
+  // (Wine keeps it in the window's surface until then), a copy that ends just after the
+  // window's thread has looked would otherwise reach the screen only at that thread's
+  // next turn, a whole interval late, with the next frame close behind it.
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
 void Win32Shell::release_presenter() {

@@ -32,8 +32,14 @@ void X11Shell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
   // XPending also sends what is buffered and takes in what has arrived, so that poll
   // never sleeps on a message that Xlib already holds.
   if (XPending(display_) > 0) return;
-  const int timeout_ms = remaining_ns ? wait_milliseconds(*remaining_ns) : -1;
-  if (timeout_ms == 0) return;
   pollfd sources[] = {{ConnectionNumber(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
-  poll(sources, 2, timeout_ms);
+  if (!remaining_ns) {
+    poll(sources, 2, -1);
+    return;
+  }
+  // To the nanosecond: a wait in whole milliseconds, rounded up so as never to wake
+  // early, would leave every frame up to a millisecond late.
+  const timespec remaining = wait_timespec(*remaining_ns);
+  if (remaining.tv_sec == 0 && remaining.tv_nsec == 0) return;
+  ppoll(sources, 2, &remaining, nullptr);
 }
