@@ -20,8 +20,15 @@ inline constexpr unsigned TEST_THREADS = 2;
 
 class FakeClock : public MonotonicClock {
  public:
-  std::int64_t now_ns() override { return time_ns; }
+  // Each reading moves the clock on by step_per_read_ns afterwards, so that time passes
+  // while a frame is drawn as it does on a real machine (0: it stands still).
+  std::int64_t now_ns() override {
+    const std::int64_t now = time_ns;
+    time_ns += step_per_read_ns;
+    return now;
+  }
   std::int64_t time_ns = 1'000'000'000;
+  std::int64_t step_per_read_ns = 0;
 };
 
 class FakeShell : public Shell {

@@ -287,6 +287,44 @@ TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
   EXPECT_FALSE(run.idle_turn());
 }
 
+TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
+  Running run;
+  // Two bands of 128 rows, so that both threads can share a frame.
+  run.shell.size = {320, 180};
+  const auto draw_frames = [&run](int frames) {
+    const int target = run.shell.presents + frames;
+    while (run.shell.presents < target) run.idle_turn();
+  };
+  // The first frame builds the scene, whose pictures are prepared on both threads.
+  draw_frames(1);
+  const std::uint64_t joined_before = run.state.workers.workers_joined();
+
+  // A slow spell: every frame takes 8 ms to draw, whoever draws it.
+  run.clock.step_per_read_ns = 8 * MS;
+  draw_frames(30);
+  EXPECT_GT(run.state.workers.workers_joined(), joined_before);
+
+  // The spell is over: within two seconds of frames the other thread is left alone.
+  run.clock.step_per_read_ns = 1 * MS;
+  draw_frames(static_cast<int>(ONE_THREAD_SAMPLE_EVERY_FRAMES) + 1);
+  const std::uint64_t joined_after = run.state.workers.workers_joined();
+  draw_frames(300);
+  EXPECT_EQ(run.state.workers.workers_joined(), joined_after);
+}
+
+TEST(Banding, ANewSizeIsMeasuredAfresh) {
+  Running run;
+  run.shell.size = {320, 180};
+  run.clock.step_per_read_ns = 8 * MS;
+  while (!run.state.banding.banded) ASSERT_LT(run.shell.presents, 30) << run.idle_turn();
+  // The window shrinks as the spell ends: the costs of the old size are not carried over.
+  run.shell.size = {160, 90};
+  run.clock.step_per_read_ns = 1 * MS;
+  const int presents_before = run.shell.presents;
+  while (run.shell.presents == presents_before) run.idle_turn();
+  EXPECT_FALSE(run.state.banding.banded);
+}
+
 TEST(Shutdown, ReleasesPresenterThenWindowThenScene) {
   Running run;
   ASSERT_TRUE(run.idle_turn());

@@ -48,6 +48,8 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     // Drop the old scene before building, so two never live at once; a build that fails
     // leaves none.
     state.scene.reset();
+    // What frames of another size cost says nothing about this one.
+    state.banding = BandingByCost{};
     state.pictures.reset();
     state.sky.reset();
     Scene scene = Scene::build(size.width, size.height, wall_clock_bits());
