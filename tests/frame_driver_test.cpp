@@ -316,7 +316,10 @@ TEST(Banding, ANewSizeIsMeasuredAfresh) {
   Running run;
   run.shell.size = {320, 180};
   run.clock.step_per_read_ns = 8 * MS;
-  while (!run.state.banding.banded) ASSERT_LT(run.shell.presents, 30) << run.idle_turn();
+  while (!run.state.banding.banded) {
+    ASSERT_LT(run.shell.presents, 30);
+    run.idle_turn();
+  }
   // The window shrinks as the spell ends: the costs of the old size are not carried over.
   run.shell.size = {160, 90};
   run.clock.step_per_read_ns = 1 * MS;
