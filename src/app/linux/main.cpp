@@ -13,7 +13,7 @@
 #include "app/display_program.h"
 #include "app/sdl/screensaver.h"
 #include "app/x11/display_program_run.h"
-#include "app/x11/make_x11_presenter.h"
+#include "app/xlib/make_x11_presenter.h"
 
 namespace {
 

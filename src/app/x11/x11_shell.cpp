@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/x11/x11_errors.h"
+#include "app/xlib/x11_errors.h"
 
 X11Shell::~X11Shell() {
   release_presenter();

@@ -15,7 +15,7 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
-#include "app/x11/x11_presenter.h"
+#include "app/xlib/x11_presenter.h"
 #include "app/xlib/screen_watch.h"
 
 class X11Shell final : public LoopShell {

@@ -1,6 +1,6 @@
 // The counting error handler, installed once, with room for the two connections the
 // backend uses at once (the shell's and its presenter's).
-#include "app/x11/x11_errors.h"
+#include "app/xlib/x11_errors.h"
 
 #include <array>
 #include <atomic>

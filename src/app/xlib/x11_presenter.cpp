@@ -1,5 +1,5 @@
 // The X11 presenter: its connection, its two images and the copy made on its thread.
-#include "app/x11/x11_presenter.h"
+#include "app/xlib/x11_presenter.h"
 
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -10,8 +10,8 @@
 #include <bit>
 #include <limits>
 
-#include "app/x11/make_x11_presenter.h"
-#include "app/x11/x11_errors.h"
+#include "app/xlib/make_x11_presenter.h"
+#include "app/xlib/x11_errors.h"
 
 namespace {
 
