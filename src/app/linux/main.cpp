@@ -1,7 +1,6 @@
 // Linux entry point. A screensaver daemon's display-program options (--root, --window-id)
 // choose the X11 backend, which draws into the daemon's window; otherwise the screensaver
-// switches decide, and showing runs the full-screen window of the SDL2 backend, which
-// presents through the X11 backend's presenter where SDL runs on X11.
+// switches decide, and showing runs the full-screen window of the SDL2 backend.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "app/display_program.h"
 #include "app/sdl/screensaver.h"
 #include "app/x11/display_program_run.h"
-#include "app/xlib/make_x11_presenter.h"
 
 namespace {
 
@@ -31,7 +29,7 @@ int run(int argc, char** argv) {
 
   std::vector<std::u32string> arguments;
   for (const std::string_view option : options) arguments.push_back(decode_utf8(option));
-  return launch_mode(arguments) == LaunchMode::Show ? run_screensaver(make_x11_presenter) : 0;
+  return launch_mode(arguments) == LaunchMode::Show ? run_screensaver() : 0;
 }
 
 }  // namespace

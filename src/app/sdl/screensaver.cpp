@@ -9,7 +9,7 @@
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
 
-int run_screensaver(X11PresenterMaker x11_presenter) {
+int run_screensaver() {
   // Without this SDL draws the window surface through a software renderer's texture,
   // which costs most of a core under X11.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -22,7 +22,7 @@ int run_screensaver(X11PresenterMaker x11_presenter) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
   std::exception_ptr failure;
   {
-    SdlShell shell(x11_presenter);
+    SdlShell shell;
     SteadyClock clock;
     // Whatever else ended the run (a client too large to build a scene or a buffer for,
     // say), it ends quietly, with no message over the desktop.

@@ -9,6 +9,8 @@
 
 #include "app/deadline_wait.h"
 #include "app/sdl/event_translation.h"
+#include "app/xlib/make_x11_presenter.h"
+#include "app/xlib/x11_errors.h"
 
 namespace {
 
@@ -54,7 +56,11 @@ void SdlShell::watch_screen() {
   // SDL already selects StructureNotifyMask on its window; with system events enabled it
   // passes on every X event it reads, the screen saver's notifications included.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  screen_watch_.emplace();
+  // A lost connection to the server ends the run quietly, on SDL's connection as on the
+  // presenter's.
+  end_quietly_on_lost_connection();
+  display_power_.emplace(info.info.x11.display);
+  screen_watch_.emplace(*display_power_, screen_clock_);
   initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
 }
 
@@ -76,10 +82,9 @@ bool SdlShell::create_presenter() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (x11_presenter_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE &&
-      info.subsystem == SDL_SYSWM_X11) {
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     // Its own connection to the display SDL uses, drawing into SDL's window.
-    presenter_ = x11_presenter_(DisplayString(info.info.x11.display), info.info.x11.window);
+    presenter_ = make_x11_presenter(DisplayString(info.info.x11.display), info.info.x11.window);
     if (presenter_ != nullptr) return true;
   }
 #endif
@@ -187,6 +192,7 @@ void SdlShell::dispatch_pending() {
 }
 
 void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
+  if (screen_watch_) remaining_ns = screen_watch_->cut_wait(remaining_ns);
   // Without an event to fill in, SDL leaves the one that ended the wait in the queue.
   if (!remaining_ns) {
     SDL_WaitEvent(nullptr);

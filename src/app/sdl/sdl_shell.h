@@ -18,13 +18,13 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
+#include "app/steady_clock.h"
 #include "app/window_presenter.h"
 #include "app/xlib/screen_watch.h"
 
 class SdlShell final : public LoopShell {
  public:
-  // x11_presenter: how to make the X11 presenter for the window; null: SDL's surface.
-  explicit SdlShell(X11PresenterMaker x11_presenter = nullptr) : x11_presenter_(x11_presenter) {}
+  SdlShell() = default;
   SdlShell(const SdlShell&) = delete;
   SdlShell& operator=(const SdlShell&) = delete;
   ~SdlShell() override;
@@ -53,7 +53,6 @@ class SdlShell final : public LoopShell {
   // sends no events): once per turn of the loop.
   void deliver_screen_changes();
 
-  X11PresenterMaker x11_presenter_;
   SDL_Window* window_ = nullptr;
   // The X11 presenter in use, if any; otherwise the window surface below.
   std::unique_ptr<WindowPresenter> presenter_;
@@ -64,6 +63,10 @@ class SdlShell final : public LoopShell {
   bool lends_window_surface_ = false;
   std::vector<std::uint32_t> staging_;
   // Only on X11 (SDL's other drivers report none of these states).
+  // Only on X11, asked through SDL's connection; the watch's clock times its DPMS
+  // questions.
+  SteadyClock screen_clock_;
+  std::optional<ServerDisplayPower> display_power_;
   std::optional<ScreenWatch> screen_watch_;
   // Whether anyone could see the window when it was created, for the first dispatch.
   std::optional<Event> initial_screen_event_;

@@ -32,6 +32,7 @@ void X11Shell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
   // XPending also sends what is buffered and takes in what has arrived, so that poll
   // never sleeps on a message that Xlib already holds.
   if (XPending(display_) > 0) return;
+  remaining_ns = screen_watch_.cut_wait(remaining_ns);
   const int timeout_ms = remaining_ns ? wait_milliseconds(*remaining_ns) : -1;
   if (timeout_ms == 0) return;
   pollfd sources[] = {{ConnectionNumber(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};

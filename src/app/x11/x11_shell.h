@@ -15,8 +15,9 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
-#include "app/xlib/x11_presenter.h"
+#include "app/steady_clock.h"
 #include "app/xlib/screen_watch.h"
+#include "app/xlib/x11_presenter.h"
 
 class X11Shell final : public LoopShell {
  public:
@@ -59,7 +60,10 @@ class X11Shell final : public LoopShell {
   Window window_ = 0;
   ClientSize window_size_;
   std::unique_ptr<X11Presenter> presenter_;
-  ScreenWatch screen_watch_;
+  // The watch's clock times its DPMS questions.
+  SteadyClock screen_clock_;
+  ServerDisplayPower display_power_{display_};
+  ScreenWatch screen_watch_{display_power_, screen_clock_};
   // Whether anyone could see the window when it was adopted, for the first dispatch.
   std::optional<Event> initial_screen_event_;
 };
