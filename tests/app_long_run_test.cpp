@@ -1,65 +1,16 @@
-// A long run of the core against a fake shell: 100 000 frames at small, changing client
-// sizes with ignored input mixed in. Memory must not grow once a size has settled, and
-// the scene must be rebuilt exactly when the size changes.
+// A long run of the core through the program's own loop with a fake backend: 100 000
+// frames at small, changing client sizes with ignored input mixed in. Memory must not
+// grow once a size has settled, and the scene must be rebuilt exactly when the size
+// changes.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "app/app_state.h"
 #include "fake_shell.h"
+#include "replaced_allocator.h"
 #include "scene/xorshift32.h"
-
-namespace {
-
-std::atomic<std::int64_t> live_bytes{0};
-
-// The size the C library really set aside for a block.
-std::int64_t usable_size(void* block) {
-#ifdef _WIN32
-  return static_cast<std::int64_t>(_msize(block));
-#else
-  return static_cast<std::int64_t>(malloc_usable_size(block));
-#endif
-}
-
-void* counted_allocation(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  live_bytes.fetch_add(usable_size(block), std::memory_order_relaxed);
-  return block;
-}
-
-void counted_release(void* block) {
-  if (block == nullptr) return;
-  live_bytes.fetch_sub(usable_size(block), std::memory_order_relaxed);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return counted_allocation(size);
-}
-void* operator new[](std::size_t size) {
-  return counted_allocation(size);
-}
-void operator delete(void* block) noexcept {
-  counted_release(block);
-}
-void operator delete[](void* block) noexcept {
-  counted_release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  counted_release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  counted_release(block);
-}
 
 namespace {
 
@@ -127,12 +78,13 @@ Event ignored_event(XorShift32& rng) {
 }
 
 TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges) {
-  FakeShell shell;
+  FakeLoopShell shell;
   FakeClock clock;
   AppState state{TEST_THREADS};
   XorShift32 rng{0x5eed1234u};
-  handle_event(state, event_of(EventKind::StartUp), shell, clock);
-  handle_event(state, event_of(EventKind::CursorMoved, false, 10.0, 10.0), shell, clock);
+  shell.start(state, clock);
+  shell.messages.reserve(1);
+  shell.messages.push_back(event_of(EventKind::CursorMoved, false, 10.0, 10.0));
 
   ClientSize built_for{};
   int builds = 0;
@@ -154,8 +106,8 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       // Mostly on time, sometimes late, now and then a long stall.
       const std::uint32_t lateness = rng.next_u32() % 100;
       clock.time_ns = *state.next_frame + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
-      handle_event(state, ignored_event(rng), shell, clock);
-      ASSERT_TRUE(run_idle_turn(state, shell, clock));
+      shell.messages.push_back(ignored_event(rng));
+      ASSERT_TRUE(shell.turn());
 
       if (drawable && state.scene->sprite_size != 0) {
         // Only a build sets the sprite size, so clearing it marks this scene as seen.
@@ -180,8 +132,8 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       EXPECT_EQ(state.last_frame, last_frame_before);
     }
   }
-  EXPECT_EQ(shell.exit_requests, 0);
-  EXPECT_EQ(shell.redraw_requests, 100'000);
+  EXPECT_FALSE(shell.exit_requested());
+  EXPECT_EQ(shell.sleeps, 0);
 
   release_app_state(state, shell);
   EXPECT_FALSE(state.scene);

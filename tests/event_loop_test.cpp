@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -18,42 +17,9 @@
 #include "app/app_run.h"
 #include "app/loop_shell.h"
 #include "fake_shell.h"
+#include "replaced_allocator.h"
 #include "scene/frame_clock.h"
 #include "sprites/decode_png.h"
-
-namespace {
-
-// Counts down with every allocation and throws at zero; negative: never fails.
-std::atomic<long long> allocations_before_failure{-1};
-
-void* allocate(std::size_t bytes) {
-  if (allocations_before_failure.load() >= 0 && allocations_before_failure.fetch_sub(1) == 0) {
-    throw std::bad_alloc();
-  }
-  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-  return allocate(bytes);
-}
-void* operator new[](std::size_t bytes) {
-  return allocate(bytes);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace {
 

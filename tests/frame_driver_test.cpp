@@ -1,6 +1,7 @@
-// The frame driver against a fake shell and clock: the frame clock handed to the scene,
-// the deadline schedule, skipped frames and rebuilds on a size change, and the order of
-// releases at the end of the run.
+// The frame driver, through the program's own loop with a fake backend and clock: the
+// frame clock handed to the scene, the deadline schedule, skipped frames and rebuilds on
+// a size change, bands taken and left as drawing costs change, and the order of releases
+// at the end of the run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,11 +19,17 @@ namespace {
 constexpr std::int64_t MS = 1'000'000;
 
 struct Running {
-  FakeShell shell;
+  FakeLoopShell shell;
   FakeClock clock;
   AppState state{TEST_THREADS};
-  Running() { handle_event(state, event_of(EventKind::StartUp), shell, clock); }
-  bool idle_turn() { return run_idle_turn(state, shell, clock); }
+  Running() { shell.start(state, clock); }
+  // One turn of the loop with no messages: true when it drew instead of sleeping.
+  bool idle_turn() { return shell.turn(); }
+  // One turn that first delivers `kind`, as the backend's message.
+  bool turn_after(EventKind kind) {
+    shell.messages.push_back(event_of(kind));
+    return shell.turn();
+  }
   // A scene already built for the current size, so that a test can predict the frame.
   void give_scene() {
     state.client_size = shell.size;
@@ -107,19 +114,16 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   const std::int64_t last_frame_ns = *run.state.last_frame;
   run.state.scene->sprite_size = 0;  // only a build sets it
   const int resizes_before = run.shell.surface_resizes;
-  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
 
-  // An hour of idle turns, a new size and the redraws the system sends by itself.
+  // An hour of turns, a new size and the redraws the system sends by itself: each turn
+  // sleeps until the next message.
   run.shell.size = {48, 27};
   for (int turn = 0; turn < 3600; ++turn) {
     run.clock.time_ns += 1'000 * MS;
-    run.shell.wait_deadline_ns = -1;
-    EXPECT_FALSE(run.idle_turn());
-    handle_event(run.state, event_of(EventKind::RedrawRequested), run.shell, run.clock);
-    ASSERT_TRUE(run.shell.waits_for_next_event) << turn;
-    ASSERT_EQ(run.shell.wait_deadline_ns, -1) << turn;
+    ASSERT_FALSE(run.turn_after(EventKind::RedrawRequested)) << turn;
+    ASSERT_EQ(run.shell.last_sleep_ns, std::nullopt) << turn;
   }
-  EXPECT_EQ(run.shell.redraw_requests, 1);
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
   EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt while hidden";
@@ -133,7 +137,7 @@ TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
   run.give_scene();
   const std::int64_t start_ns = run.clock.time_ns;
   ASSERT_TRUE(run.idle_turn());
-  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
   run.clock.time_ns = start_ns + 3'600'000 * MS + 5 * MS;
   EXPECT_FALSE(run.idle_turn());
 
@@ -144,8 +148,9 @@ TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
   handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
   EXPECT_EQ(run.state.next_frame, shown_ns);
   expect_next_frame_uses(run, duration_to_seconds(shown_ns - start_ns), MAX_DT);
-  EXPECT_FALSE(run.shell.waits_for_next_event);
   EXPECT_EQ(*run.state.next_frame, shown_ns + DEADLINE_STEP_NS);
+  EXPECT_FALSE(run.idle_turn());
+  EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS);
 
   // Then the usual pace.
   run.clock.time_ns = *run.state.next_frame;
@@ -155,14 +160,13 @@ TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
 
 TEST(HiddenScreen, HiddenFromTheStartDrawsItsFirstFrameWhenShown) {
   Running run;
-  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
   run.clock.time_ns += 10'000 * MS;
   EXPECT_FALSE(run.idle_turn());
   EXPECT_FALSE(run.state.scene);
   EXPECT_EQ(run.shell.surface_resizes, 0);
-  handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
   const std::int64_t shown_ns = run.clock.time_ns;
-  ASSERT_TRUE(run.idle_turn());
+  ASSERT_TRUE(run.turn_after(EventKind::ScreenShown));
   EXPECT_EQ(run.state.clock_start, shown_ns);
   EXPECT_EQ(run.state.last_frame, shown_ns);
   EXPECT_EQ(run.shell.presents, 1);
@@ -270,21 +274,23 @@ TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
     const std::int64_t next_ns = *run.state.next_frame;
     if (run.clock.time_ns < next_ns) {
       EXPECT_FALSE(run.idle_turn()) << c.name;
-      EXPECT_EQ(run.shell.wait_deadline_ns, next_ns) << c.name;
+      EXPECT_EQ(run.shell.last_sleep_ns, next_ns - run.clock.time_ns) << c.name;
     }
     run.clock.time_ns = next_ns;
     EXPECT_TRUE(run.idle_turn()) << c.name;
-    EXPECT_EQ(run.shell.wait_deadline_ns, next_ns) << c.name;
+    EXPECT_FALSE(run.idle_turn()) << c.name;
+    EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS) << c.name;
   }
 }
 
 TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
   Running run;
   const std::int64_t deadline_ns = *run.state.next_frame;
-  handle_event(run.state, event_of(EventKind::RedrawRequested), run.shell, run.clock);
+  // The system's redraw, due or not, draws a frame and moves the deadline on, so the
+  // idle check after it in the same turn finds nothing due.
+  EXPECT_FALSE(run.turn_after(EventKind::RedrawRequested));
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
-  EXPECT_FALSE(run.idle_turn());
 }
 
 TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {

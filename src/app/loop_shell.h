@@ -36,6 +36,13 @@ class LoopShell : public Shell {
   std::exception_ptr failure() const;
 
  protected:
+  // run_loop in parts, for a test that drives the loop's own turns one at a time: the
+  // start-up event, then one turn (pending messages, idle check, then either the redraw
+  // it asked for or the sleep). A turn returns true when it went round without sleeping.
+  // What is thrown here reaches the caller.
+  void start_run(AppState& state, MonotonicClock& clock);
+  bool run_turn();
+
   // Hands one event to the core through the loop's single guard. Events that arrive
   // while another is being handled (Windows sends messages from inside calls the core
   // makes) wait their turn; outside run_loop they reach nothing.
