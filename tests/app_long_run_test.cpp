@@ -19,8 +19,7 @@ constexpr std::int64_t MS = 1'000'000;
 struct Phase {
   ClientSize size;
   int frames;
-  // The presenter refuses this size; a scene for it is assumed to be in place already,
-  // since building one for a client that large is beyond a test.
+  // No platform holds this size: its frames are skipped, and the scene left as it was.
   bool refused = false;
 };
 
@@ -92,12 +91,10 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
   for (const Phase& phase : schedule()) {
     shell.size = phase.size;
     const bool drawable = phase.size.width != 0 && phase.size.height != 0 && !phase.refused;
-    if (phase.refused) state.client_size = phase.size;
     if (drawable && phase.size != built_for) {
       ++expected_builds;
       built_for = phase.size;
     }
-    if (phase.refused) built_for = phase.size;
     const int presents_before = shell.presents;
     const auto last_frame_before = state.last_frame;
     std::int64_t settled_bytes = 0;

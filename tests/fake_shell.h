@@ -69,8 +69,6 @@ class FakeWindowAndPresenter : public ShellBase {
   ClientSize client_size() override { return size; }
   bool resize_surface(ClientSize new_size) override {
     ++surface_resizes;
-    constexpr std::uint32_t largest = 2'147'483'647;
-    if (new_size.width > largest || new_size.height > largest) return false;
     if (new_size != surface_size) {
       surface_size = new_size;
       pixels =

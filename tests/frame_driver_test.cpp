@@ -214,18 +214,20 @@ TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel >> 24, 0u);
 }
 
-TEST(FrameDriver, ARefusedSurfaceSizeSkipsTheFrame) {
-  // The scene for the refused size is already in place, as building one that large
-  // is not something a test can afford.
+TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
   for (const ClientSize size : {ClientSize{2'147'483'648u, 1}, ClientSize{1, 4'294'967'295u}}) {
     Running run;
-    run.give_scene();
-    run.state.client_size = size;
+    ASSERT_TRUE(run.idle_turn());
+    // Only a build sets the sprite size, so clearing it marks this scene as seen.
+    run.state.scene->sprite_size = 0;
+    const int resizes_before = run.shell.surface_resizes;
     run.shell.size = size;
     const std::int64_t deadline_ns = *run.state.next_frame;
+    run.clock.time_ns = deadline_ns;
     EXPECT_TRUE(run.idle_turn());
-    EXPECT_EQ(run.shell.presents, 0);
-    EXPECT_FALSE(run.state.clock_start);
+    EXPECT_EQ(run.shell.presents, 1);
+    EXPECT_EQ(run.shell.surface_resizes, resizes_before);
+    EXPECT_EQ(run.state.scene->sprite_size, 0u) << "built for a size no platform holds";
     EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
   }
 }

@@ -140,7 +140,8 @@ TEST(ScreenWatch, FollowsTheServersEventsAndDpmsAnswers) {
   FakeClock clock;
   FakeDisplayPower power;
   ScreenWatch watch(power, clock);
-  ASSERT_FALSE(watch.start(ScreenWatchStart{WINDOW, true, SAVER_EVENT_BASE, false}));
+  watch.start(ScreenWatchStart{WINDOW, true, SAVER_EVENT_BASE, false});
+  ASSERT_FALSE(watch.take_change());
   for (const Step& step : steps) {
     clock.time_ns += step.later_ms * MS;
     if (step.dpms == DisplayOn) power.answer = false;
@@ -151,7 +152,7 @@ TEST(ScreenWatch, FollowsTheServersEventsAndDpmsAnswers) {
     if (step.x_event) {
       if (const auto event = watch.observe(*step.x_event)) heard = event->kind;
     }
-    if (const auto event = watch.poll_display_power()) {
+    if (const auto event = watch.take_change()) {
       EXPECT_FALSE(heard) << step.what;
       heard = event->kind;
     }
@@ -183,12 +184,24 @@ TEST(ScreenWatch, StartsHiddenForEachReasonTheServerGives) {
     FakeDisplayPower power;
     power.answer = c.display_off;
     ScreenWatch watch(power, clock);
-    const auto event = watch.start(c.start);
+    watch.start(c.start);
+    const auto event = watch.take_change();
     ASSERT_EQ(event.has_value(), c.hidden) << c.what;
     if (event) {
       EXPECT_EQ(event->kind, EventKind::ScreenHidden) << c.what;
     }
   }
+}
+
+TEST(ScreenWatch, AWindowMappedBeforeTheFirstTurnIsNotReportedHidden) {
+  FakeClock clock;
+  FakeDisplayPower power;
+  ScreenWatch watch(power, clock);
+  watch.start(ScreenWatchStart{WINDOW, false, SAVER_EVENT_BASE, false});
+  const auto shown = watch.observe(window_event(MapNotify));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->kind, EventKind::ScreenShown);
+  EXPECT_FALSE(watch.take_change());
 }
 
 TEST(ScreenWatch, WithoutDpmsNothingIsAskedAndNoWaitIsCut) {
@@ -198,7 +211,7 @@ TEST(ScreenWatch, WithoutDpmsNothingIsAskedAndNoWaitIsCut) {
   ScreenWatch watch(power, clock);
   watch.start(ScreenWatchStart{WINDOW, true, -1, false});
   clock.time_ns += 5'000 * MS;
-  EXPECT_FALSE(watch.poll_display_power());
+  EXPECT_FALSE(watch.take_change());
   EXPECT_EQ(watch.cut_wait(7 * MS), std::optional<std::int64_t>(7 * MS));
   EXPECT_EQ(power.questions, 0);
 }

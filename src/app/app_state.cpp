@@ -72,7 +72,7 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
         state.hidden = false;
         // Due at once. The clock fields were left alone while hidden, so the frame sees
         // the whole pause as one step, clamped as after a minimised window.
-        state.next_frame = clock.now_ns();
+        make_frame_due_now(state, clock);
       }
       break;
     case EventKind::MouseWheel:
@@ -97,8 +97,7 @@ void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
     return;
   }
   state.window = true;
-  // The first frame is due at once.
-  state.next_frame = clock.now_ns();
+  make_frame_due_now(state, clock);
 }
 
 void release_app_state(AppState& state, Shell& shell) {

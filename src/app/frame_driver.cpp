@@ -26,6 +26,10 @@ void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   shell.wait_until(deadline_ns);
 }
 
+void make_frame_due_now(AppState& state, MonotonicClock& clock) {
+  state.next_frame = clock.now_ns();
+}
+
 void advance_deadline(AppState& state, MonotonicClock& clock) {
   const std::int64_t now_ns = clock.now_ns();
   std::int64_t next_ns = state.next_frame.value_or(now_ns) + DEADLINE_STEP_NS;
@@ -40,8 +44,10 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (!state.window || state.hidden) return;
   const ClientSize size = shell.client_size();
   // Minimised: nothing to draw, and the clock is left alone so that the pause shows
-  // up as one clamped step on restore.
+  // up as one clamped step on restore. A size no platform can hold in its signed pixel
+  // sizes is skipped the same way, before a scene is built for it.
   if (size.width == 0 || size.height == 0) return;
+  if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
   const bool rebuild = !state.scene || size != state.client_size;
   if (rebuild) {
     state.client_size = size;

@@ -6,6 +6,9 @@
 #include "app/app_state.h"
 #include "app/shell.h"
 
+// The next frame is due now: the first one, and the first after the window could not be
+// seen. (With advance_deadline, the only places the deadline is set.)
+void make_frame_due_now(AppState& state, MonotonicClock& clock);
 // The idle check: asks for a redraw once the deadline has come, and in every case has
 // the loop sleep until the deadline.
 void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock);

@@ -13,6 +13,10 @@ struct ClientSize {
   friend bool operator==(const ClientSize&, const ClientSize&) = default;
 };
 
+// The largest width or height any presenter is asked for: the platforms' pixel sizes are
+// signed 32-bit numbers.
+inline constexpr std::uint32_t MAX_SURFACE_SIDE_PX = 2'147'483'647;
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -36,8 +40,8 @@ class Shell {
   // takes: no timer wakes it. Until the next call of either wait.
   virtual void wait_for_next_event() = 0;
 
-  // Presenter. A size above 2147483647 in either direction is refused; an unchanged
-  // size keeps the buffer.
+  // Presenter. Never asked for a size of 0 or above MAX_SURFACE_SIDE_PX in either
+  // direction (the frame driver skips such frames); an unchanged size keeps the buffer.
   virtual bool resize_surface(ClientSize size) = 0;
   // width * height words, 0x00RRGGBB, row-major with no gaps; valid until present().
   virtual std::span<std::uint32_t> borrow_pixels() = 0;

@@ -5,7 +5,6 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "app/deadline_wait.h"
 #include "app/sdl/event_translation.h"
@@ -61,7 +60,7 @@ void SdlShell::watch_screen() {
   end_quietly_on_lost_connection();
   display_power_.emplace(info.info.x11.display);
   screen_watch_.emplace(*display_power_, screen_clock_);
-  initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
+  screen_watch_->start(info.info.x11.display, info.info.x11.window);
 }
 
 std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event) {
@@ -70,12 +69,6 @@ std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event
     return std::nullopt;
   }
   return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
-}
-
-void SdlShell::deliver_screen_changes() {
-  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
-  if (!screen_watch_) return;
-  if (const auto event = screen_watch_->poll_display_power()) deliver(*event);
 }
 
 bool SdlShell::create_presenter() {
@@ -103,10 +96,6 @@ ClientSize SdlShell::client_size() {
 }
 
 bool SdlShell::resize_surface(ClientSize size) {
-  constexpr auto largest = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
-  if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
-    return false;
-  }
   if (presenter_ != nullptr) return presenter_->resize_surface(size);
   // A resized window replaces its surface; SDL hands out the current one.
   window_surface_ = SDL_GetWindowSurface(window_);
@@ -188,7 +177,8 @@ void SdlShell::dispatch_pending() {
     const TranslatedEvents translated = translate_event(sdl_event, cursor_scale());
     for (std::size_t i = 0; i < translated.count; ++i) deliver(translated.events[i]);
   }
-  if (!exit_requested()) deliver_screen_changes();
+  if (exit_requested() || !screen_watch_) return;
+  if (const auto event = screen_watch_->take_change()) deliver(*event);
 }
 
 void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {

@@ -49,9 +49,6 @@ class SdlShell final : public LoopShell {
   // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
   // shows the window.
   std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
-  // Whether anyone could see the window when it was created, then what DPMS says (it
-  // sends no events): once per turn of the loop.
-  void deliver_screen_changes();
 
   SDL_Window* window_ = nullptr;
   // The X11 presenter in use, if any; otherwise the window surface below.
@@ -62,12 +59,9 @@ class SdlShell final : public LoopShell {
   // between rows; otherwise frames are drawn here and converted on present.
   bool lends_window_surface_ = false;
   std::vector<std::uint32_t> staging_;
-  // Only on X11 (SDL's other drivers report none of these states).
-  // Only on X11, asked through SDL's connection; the watch's clock times its DPMS
-  // questions.
+  // Only on X11 (SDL's other drivers report none of these states), asked through SDL's
+  // connection; the watch's clock times its DPMS questions.
   SteadyClock screen_clock_;
   std::optional<ServerDisplayPower> display_power_;
   std::optional<ScreenWatch> screen_watch_;
-  // Whether anyone could see the window when it was created, for the first dispatch.
-  std::optional<Event> initial_screen_event_;
 };

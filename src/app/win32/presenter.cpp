@@ -14,7 +14,6 @@
 // thread, and that thread may wait for the copy without a deadlock.
 #include <windows.h>
 
-#include <limits>
 
 #include "app/win32/win32_shell.h"
 
@@ -54,11 +53,7 @@ void Win32Shell::release_surface() {
 }
 
 bool Win32Shell::resize_surface(ClientSize size) {
-  constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
   if (!presenter_created_) return false;
-  if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
-    return false;
-  }
   if (buffers_[0].bitmap != nullptr && size == surface_size_) return true;
 
   release_surface();

@@ -25,7 +25,8 @@ void X11Shell::dispatch_pending() {
     deliver(translate_event(x_event));
   }
   if (!exit_requested() && take_signal(signal_fd_)) deliver(event_of(EventKind::CloseRequested));
-  if (!exit_requested()) deliver_screen_changes();
+  if (exit_requested()) return;
+  if (const auto event = screen_watch_.take_change()) deliver(*event);
 }
 
 void X11Shell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {

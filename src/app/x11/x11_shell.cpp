@@ -26,13 +26,8 @@ bool X11Shell::adopt(Window window) {
   window_ = window;
   window_size_ = {static_cast<std::uint32_t>(std::max(attributes.width, 0)),
                   static_cast<std::uint32_t>(std::max(attributes.height, 0))};
-  initial_screen_event_ = screen_watch_.start(display_, window);
+  screen_watch_.start(display_, window);
   return true;
-}
-
-void X11Shell::deliver_screen_changes() {
-  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
-  if (const auto event = screen_watch_.poll_display_power()) deliver(*event);
 }
 
 bool X11Shell::create_presenter() {

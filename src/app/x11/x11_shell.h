@@ -51,9 +51,6 @@ class X11Shell final : public LoopShell {
   // The server's pending events, then an ending signal as a close request.
   void dispatch_pending() override;
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
-  // Whether anyone could see the window when it was adopted, then what DPMS says (it
-  // sends no events): once per turn of the loop.
-  void deliver_screen_changes();
 
   Display* display_;
   int signal_fd_;
@@ -64,6 +61,4 @@ class X11Shell final : public LoopShell {
   SteadyClock screen_clock_;
   ServerDisplayPower display_power_{display_};
   ScreenWatch screen_watch_{display_power_, screen_clock_};
-  // Whether anyone could see the window when it was adopted, for the first dispatch.
-  std::optional<Event> initial_screen_event_;
 };

@@ -20,7 +20,7 @@ std::optional<bool> ServerDisplayPower::display_off() {
   return enabled && level != DPMSModeOn;
 }
 
-std::optional<Event> ScreenWatch::start(Display* display, Window window) {
+void ScreenWatch::start(Display* display, Window window) {
   ScreenWatchStart start_state;
   start_state.window = window;
   XWindowAttributes attributes{};
@@ -42,10 +42,10 @@ std::optional<Event> ScreenWatch::start(Display* display, Window window) {
       XFree(info);
     }
   }
-  return start(start_state);
+  start(start_state);
 }
 
-std::optional<Event> ScreenWatch::start(const ScreenWatchStart& start_state) {
+void ScreenWatch::start(const ScreenWatchStart& start_state) {
   started_ = true;
   window_ = start_state.window;
   screen_saver_event_base_ = start_state.screen_saver_event_base;
@@ -53,8 +53,16 @@ std::optional<Event> ScreenWatch::start(const ScreenWatchStart& start_state) {
   visibility_.update(HidingCause::ServerScreenSaver, start_state.screen_saver_on);
   has_display_power_ = power_.capable();
   update_display_power();
-  if (!visibility_.hidden()) return std::nullopt;
-  return event_of(EventKind::ScreenHidden);
+  hidden_at_start_ = visibility_.hidden();
+}
+
+std::optional<Event> ScreenWatch::take_change() {
+  if (hidden_at_start_) {
+    hidden_at_start_ = false;
+    // Still hidden: events that came since have changed nothing the core knows.
+    if (visibility_.hidden()) return event_of(EventKind::ScreenHidden);
+  }
+  return poll_display_power();
 }
 
 std::optional<Event> ScreenWatch::observe(const XEvent& event) {

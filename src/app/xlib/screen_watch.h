@@ -58,26 +58,28 @@ class ScreenWatch {
   // Starts watching `window` on `display`: selects the screen saver's notifications on
   // the root window and reads where everything stands now. The caller selects
   // StructureNotifyMask on the window itself (and VisibilityChangeMask to have
-  // obscuring noticed) and passes every event of the display to observe. Returns
-  // ScreenHidden when no one can see the window already.
-  std::optional<Event> start(Display* display, Window window);
+  // obscuring noticed) and passes every event of the display to observe. When no one can
+  // see the window already, the first take_change says so.
+  void start(Display* display, Window window);
   // The same from what the server has said (start's second half, and the tests' start).
-  std::optional<Event> start(const ScreenWatchStart& start);
+  void start(const ScreenWatchStart& start);
 
   // One event of the display; returns the core's event when it hides or shows the window.
   std::optional<Event> observe(const XEvent& event);
 
-  // Asks DPMS whether it has darkened or woken the display, at most once a second: it
-  // sends no events. Asked while the window can be seen, and while DPMS keeps the display
-  // dark: a wheel turned or a mouse nudged by less than the exit distance wakes the
-  // display without any event reaching this program.
-  std::optional<Event> poll_display_power();
+  // Once per turn of the loop, after the display's events: ScreenHidden if no one could
+  // see the window at the start (once), then what DPMS says. DPMS sends no events, so it
+  // is asked, at most once a second, while the window can be seen and while DPMS keeps
+  // the display dark: a wheel turned or a mouse nudged by less than the exit distance
+  // wakes the display without any event reaching this program.
+  std::optional<Event> take_change();
 
   // How long the loop may sleep without a message: remaining_ns (absent: until the next
   // message) cut to the next DPMS question while DPMS keeps the display dark.
   std::optional<std::int64_t> cut_wait(std::optional<std::int64_t> remaining_ns);
 
  private:
+  std::optional<Event> poll_display_power();
   void update_display_power();
   // The core's event for the state now, if it differs from was_hidden.
   std::optional<Event> change_since(bool was_hidden) const;
@@ -85,6 +87,7 @@ class ScreenWatch {
   DisplayPower& power_;
   MonotonicClock& clock_;
   bool started_ = false;
+  bool hidden_at_start_ = false;  // not yet reported
   Window window_ = 0;
   int screen_saver_event_base_ = -1;
   bool has_display_power_ = false;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 #include "app/xlib/make_x11_presenter.h"
 #include "app/xlib/x11_errors.h"
@@ -151,11 +150,7 @@ void X11Presenter::release_buffer(Buffer& buffer) {
 }
 
 bool X11Presenter::resize_surface(ClientSize size) {
-  constexpr auto largest = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
-  if (display_ == nullptr || size.width == 0 || size.height == 0 || size.width > largest ||
-      size.height > largest) {
-    return false;
-  }
+  if (display_ == nullptr) return false;
   if (buffers_[0].image != nullptr && size == surface_size_) return true;
   // Neither image may be in the server's hands while it is replaced.
   thread_.wait_until_idle();
