@@ -124,14 +124,14 @@ TEST(EventTable, AutoRepeatedPressesKeepAskingWithoutUndoingTheExit) {
 TEST(OpenWindow, OpensWindowAndPresenterOnceAndMakesTheFirstFrameDue) {
   Running run;
   EXPECT_TRUE(run.state.window);
-  EXPECT_EQ(run.state.next_frame, run.clock.time_ns);
+  EXPECT_EQ(run.state.next_frame_ns, run.clock.time_ns);
   EXPECT_EQ(run.shell.exit_requests, 0);
 
-  const auto next_frame = run.state.next_frame;
+  const auto next_frame_ns = run.state.next_frame_ns;
   run.clock.time_ns += 5'000'000'000;
   run.send(event_of(EventKind::StartUp));
   EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"create_window", "create_presenter"}));
-  EXPECT_EQ(run.state.next_frame, next_frame);
+  EXPECT_EQ(run.state.next_frame_ns, next_frame_ns);
 }
 
 TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
@@ -160,7 +160,7 @@ TEST(OpenWindow, APresenterThatCannotBeCreatedReleasesTheWindow) {
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
   EXPECT_FALSE(state.window);
-  EXPECT_FALSE(state.next_frame);
+  EXPECT_FALSE(state.next_frame_ns);
   release_app_state(state, shell);
   EXPECT_EQ(shell.calls,
             (std::vector<std::string>{"create_window", "create_presenter", "release_window"}));

@@ -96,13 +96,13 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       built_for = phase.size;
     }
     const int presents_before = shell.presents;
-    const auto last_frame_before = state.last_frame;
+    const auto last_frame_before = state.last_frame_ns;
     std::int64_t settled_bytes = 0;
 
     for (int frame = 0; frame < phase.frames; ++frame) {
       // Mostly on time, sometimes late, now and then a long stall.
       const std::uint32_t lateness = rng.next_u32() % 100;
-      clock.time_ns = *state.next_frame + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
+      clock.time_ns = *state.next_frame_ns + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
       shell.messages.push_back(ignored_event(rng));
       ASSERT_TRUE(shell.turn());
 
@@ -126,7 +126,7 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       EXPECT_EQ(state.scene->height, phase.size.height);
     } else {
       EXPECT_EQ(shell.presents, presents_before);
-      EXPECT_EQ(state.last_frame, last_frame_before);
+      EXPECT_EQ(state.last_frame_ns, last_frame_before);
     }
   }
   EXPECT_FALSE(shell.exit_requested());

@@ -32,7 +32,7 @@ struct Running {
   }
   // A scene already built for the current size, so that a test can predict the frame.
   void give_scene() {
-    state.client_size = shell.size;
+    state.scene_size = shell.size;
     state.scene = Scene::build(shell.size.width, shell.size.height, wall_clock_bits());
     state.pictures =
         prepare_scene_pictures(state.scene->sprite_size, state.scene->visitor_size, {});
@@ -68,9 +68,9 @@ TEST(FrameClock, FirstFrameIsAtZeroAndLaterFramesFollowTheMonotonicClock) {
   run.give_scene();
   const std::int64_t start_ns = run.clock.time_ns;
   expect_next_frame_uses(run, 0.0f, 0.0f);
-  EXPECT_EQ(run.state.clock_start, start_ns);
+  EXPECT_EQ(run.state.clock_start_ns, start_ns);
 
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   const float step = duration_to_seconds(DEADLINE_STEP_NS);
   expect_next_frame_uses(run, step, step);
 
@@ -84,25 +84,25 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
   run.give_scene();
   const std::int64_t start_ns = run.clock.time_ns;
   ASSERT_TRUE(run.idle_turn());
-  const std::int64_t last_frame_ns = *run.state.last_frame;
+  const std::int64_t last_frame_ns = *run.state.last_frame_ns;
 
   run.shell.size = {0, 0};
   const int presents_before = run.shell.presents;
   int redraws = 0;
   const std::int64_t restored_ns = start_ns + 60'000 * MS;
   while (run.clock.time_ns < restored_ns) {
-    const std::int64_t deadline_ns = *run.state.next_frame;
+    const std::int64_t deadline_ns = *run.state.next_frame_ns;
     run.clock.time_ns = deadline_ns;
     ASSERT_TRUE(run.idle_turn());
     ++redraws;
-    EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+    EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
   EXPECT_EQ(redraws, 3600);
   EXPECT_EQ(run.shell.presents, presents_before);
-  EXPECT_EQ(run.state.last_frame, last_frame_ns);
+  EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
 
   run.shell.size = {32, 18};
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns), MAX_DT);
   EXPECT_GE(duration_to_seconds(run.clock.time_ns - start_ns), 60.0f);
 }
@@ -110,8 +110,8 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
 TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
-  const std::int64_t start_ns = *run.state.clock_start;
-  const std::int64_t last_frame_ns = *run.state.last_frame;
+  const std::int64_t start_ns = *run.state.clock_start_ns;
+  const std::int64_t last_frame_ns = *run.state.last_frame_ns;
   run.state.scene->sprite_size = 0;  // only a build sets it
   const int resizes_before = run.shell.surface_resizes;
   EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
@@ -127,9 +127,9 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
   EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt while hidden";
-  EXPECT_EQ(run.state.client_size, (ClientSize{32, 18}));
-  EXPECT_EQ(run.state.clock_start, start_ns);
-  EXPECT_EQ(run.state.last_frame, last_frame_ns);
+  EXPECT_EQ(run.state.scene_size, (ClientSize{32, 18}));
+  EXPECT_EQ(run.state.clock_start_ns, start_ns);
+  EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
 }
 
 TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
@@ -144,16 +144,16 @@ TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
   // A second report of the same state changes nothing.
   handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
   const std::int64_t shown_ns = run.clock.time_ns;
-  EXPECT_EQ(run.state.next_frame, shown_ns);
+  EXPECT_EQ(run.state.next_frame_ns, shown_ns);
   handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
-  EXPECT_EQ(run.state.next_frame, shown_ns);
+  EXPECT_EQ(run.state.next_frame_ns, shown_ns);
   expect_next_frame_uses(run, duration_to_seconds(shown_ns - start_ns), MAX_DT);
-  EXPECT_EQ(*run.state.next_frame, shown_ns + DEADLINE_STEP_NS);
+  EXPECT_EQ(*run.state.next_frame_ns, shown_ns + DEADLINE_STEP_NS);
   EXPECT_FALSE(run.idle_turn());
   EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS);
 
   // Then the usual pace.
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   const float step = duration_to_seconds(DEADLINE_STEP_NS);
   expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns), step);
 }
@@ -167,8 +167,8 @@ TEST(HiddenScreen, HiddenFromTheStartDrawsItsFirstFrameWhenShown) {
   EXPECT_EQ(run.shell.surface_resizes, 0);
   const std::int64_t shown_ns = run.clock.time_ns;
   ASSERT_TRUE(run.turn_after(EventKind::ScreenShown));
-  EXPECT_EQ(run.state.clock_start, shown_ns);
-  EXPECT_EQ(run.state.last_frame, shown_ns);
+  EXPECT_EQ(run.state.clock_start_ns, shown_ns);
+  EXPECT_EQ(run.state.last_frame_ns, shown_ns);
   EXPECT_EQ(run.shell.presents, 1);
 }
 
@@ -177,16 +177,16 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
     Running run;
     run.shell.size = size;
     for (int frame = 0; frame < 3; ++frame) {
-      const std::int64_t deadline_ns = *run.state.next_frame;
+      const std::int64_t deadline_ns = *run.state.next_frame_ns;
       run.clock.time_ns = deadline_ns + 2 * MS;
       EXPECT_TRUE(run.idle_turn());
-      EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+      EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
     }
     EXPECT_FALSE(run.state.scene);
     EXPECT_TRUE(run.shell.pixels.empty());
     EXPECT_EQ(run.shell.presents, 0);
-    EXPECT_FALSE(run.state.clock_start);
-    EXPECT_FALSE(run.state.last_frame);
+    EXPECT_FALSE(run.state.clock_start_ns);
+    EXPECT_FALSE(run.state.last_frame_ns);
   }
 }
 
@@ -197,16 +197,16 @@ TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   // Only a build sets the sprite size, so clearing it marks this scene as seen.
   run.state.scene->sprite_size = 0;
 
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt without a size change";
 
   run.shell.size = {48, 27};
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.shell.presents, 3);
   EXPECT_NE(run.state.scene->sprite_size, 0u) << "not rebuilt for the new size";
-  EXPECT_EQ(run.state.client_size, (ClientSize{48, 27}));
+  EXPECT_EQ(run.state.scene_size, (ClientSize{48, 27}));
   EXPECT_EQ(run.state.scene->width, 48u);
   EXPECT_EQ(run.state.scene->height, 27u);
   EXPECT_EQ(run.shell.surface_size, (ClientSize{48, 27}));
@@ -222,13 +222,13 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
     run.state.scene->sprite_size = 0;
     const int resizes_before = run.shell.surface_resizes;
     run.shell.size = size;
-    const std::int64_t deadline_ns = *run.state.next_frame;
+    const std::int64_t deadline_ns = *run.state.next_frame_ns;
     run.clock.time_ns = deadline_ns;
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1);
     EXPECT_EQ(run.shell.surface_resizes, resizes_before);
     EXPECT_EQ(run.state.scene->sprite_size, 0u) << "built for a size no platform holds";
-    EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+    EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
 }
 
@@ -241,7 +241,7 @@ TEST(FrameDriver, ABufferShorterThanTheFrameIsNeitherDrawnIntoNorPresented) {
     for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel, 0xdeadbeefu) << short_by;
     // A presenter that lends the whole buffer again gets frames again.
     run.shell.lends_short_by = 0;
-    run.clock.time_ns = *run.state.next_frame;
+    run.clock.time_ns = *run.state.next_frame_ns;
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1) << short_by;
   }
@@ -263,17 +263,17 @@ TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
   for (const auto& c : cases) {
     Running run;
     ASSERT_TRUE(run.idle_turn());  // the first frame builds the scene
-    const std::int64_t deadline_ns = *run.state.next_frame;
+    const std::int64_t deadline_ns = *run.state.next_frame_ns;
     run.clock.time_ns = deadline_ns + c.drawn_after_deadline_ns;
     run.shell.during_present = [&] {
       run.clock.time_ns = deadline_ns + c.finished_after_deadline_ns;
     };
     ASSERT_TRUE(run.idle_turn()) << c.name;
     run.shell.during_present = nullptr;
-    EXPECT_EQ(*run.state.next_frame, deadline_ns + c.next_after_deadline_ns) << c.name;
+    EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + c.next_after_deadline_ns) << c.name;
 
     // Until the new deadline the loop sleeps; no missed frames follow in a burst.
-    const std::int64_t next_ns = *run.state.next_frame;
+    const std::int64_t next_ns = *run.state.next_frame_ns;
     if (run.clock.time_ns < next_ns) {
       EXPECT_FALSE(run.idle_turn()) << c.name;
       EXPECT_EQ(run.shell.last_sleep_ns, next_ns - run.clock.time_ns) << c.name;
@@ -287,12 +287,12 @@ TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
 
 TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
   Running run;
-  const std::int64_t deadline_ns = *run.state.next_frame;
+  const std::int64_t deadline_ns = *run.state.next_frame_ns;
   // The system's redraw, due or not, draws a frame and moves the deadline on, so the
   // idle check after it in the same turn finds nothing due.
   EXPECT_FALSE(run.turn_after(EventKind::RedrawRequested));
   EXPECT_EQ(run.shell.presents, 1);
-  EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+  EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
 }
 
 TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {

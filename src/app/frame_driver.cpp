@@ -19,7 +19,7 @@ void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     shell.wait_for_next_event();
     return;
   }
-  const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
+  const std::int64_t deadline_ns = state.next_frame_ns.value_or(clock.now_ns());
   const std::int64_t now_ns = clock.now_ns();
   if (now_ns >= deadline_ns && state.window) shell.request_redraw();
   // A deadline already past makes the loop go round again without sleeping.
@@ -27,16 +27,16 @@ void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
 }
 
 void make_frame_due_now(AppState& state, MonotonicClock& clock) {
-  state.next_frame = clock.now_ns();
+  state.next_frame_ns = clock.now_ns();
 }
 
 void advance_deadline(AppState& state, MonotonicClock& clock) {
   const std::int64_t now_ns = clock.now_ns();
-  std::int64_t next_ns = state.next_frame.value_or(now_ns) + DEADLINE_STEP_NS;
+  std::int64_t next_ns = state.next_frame_ns.value_or(now_ns) + DEADLINE_STEP_NS;
   // More than one interval behind: restart the schedule from now rather than
   // drawing the missed frames in a burst.
   if (next_ns < now_ns) next_ns = now_ns + DEADLINE_STEP_NS;
-  state.next_frame = next_ns;
+  state.next_frame_ns = next_ns;
 }
 
 void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
@@ -48,9 +48,9 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // sizes is skipped the same way, before a scene is built for it.
   if (size.width == 0 || size.height == 0) return;
   if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
-  const bool rebuild = !state.scene || size != state.client_size;
+  const bool rebuild = !state.scene || size != state.scene_size;
   if (rebuild) {
-    state.client_size = size;
+    state.scene_size = size;
     // Drop the old scene before building, so two never live at once; a build that fails
     // leaves none.
     state.scene.reset();
@@ -68,10 +68,10 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (!shell.resize_surface(size)) return;
 
   const std::int64_t now_ns = clock.now_ns();
-  if (!state.clock_start) state.clock_start = now_ns;
-  const std::int64_t previous_ns = state.last_frame.value_or(now_ns);
-  state.last_frame = now_ns;
-  const float t = duration_to_seconds(now_ns - *state.clock_start);
+  if (!state.clock_start_ns) state.clock_start_ns = now_ns;
+  const std::int64_t previous_ns = state.last_frame_ns.value_or(now_ns);
+  state.last_frame_ns = now_ns;
+  const float t = duration_to_seconds(now_ns - *state.clock_start_ns);
   const float dt = std::min(duration_to_seconds(now_ns - previous_ns), MAX_DT);
 
   const std::span<std::uint32_t> pixels = shell.borrow_pixels();

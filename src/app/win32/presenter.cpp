@@ -14,7 +14,6 @@
 // thread, and that thread may wait for the copy without a deadlock.
 #include <windows.h>
 
-
 #include "app/win32/win32_shell.h"
 
 bool Win32Shell::create_presenter() {

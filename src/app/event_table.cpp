@@ -1,11 +1,10 @@
 // The event table and the exit rules: every event the shell delivers passes through
 // handle_event, which opens the window, ends the run on the first sign of a user and
 // hands redraws and idle turns to the frame driver.
-#include "app/app_state.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/frame_driver.h"
 
 namespace {
