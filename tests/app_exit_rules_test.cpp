@@ -144,7 +144,6 @@ TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
   EXPECT_FALSE(state.window);
   // Redraws the loop may still deliver in the same dispatch draw nothing.
   handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
-  EXPECT_EQ(shell.redraw_requests, 0);
   handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
   EXPECT_EQ(shell.presents, 0);
   EXPECT_FALSE(state.scene);

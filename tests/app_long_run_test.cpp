@@ -104,7 +104,9 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       const std::uint32_t lateness = rng.next_u32() % 100;
       clock.time_ns = *state.next_frame_ns + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
       shell.messages.push_back(ignored_event(rng));
-      ASSERT_TRUE(shell.turn());
+      const auto deadline_before = state.next_frame_ns;
+      shell.turn();
+      ASSERT_NE(state.next_frame_ns, deadline_before) << "no frame fell due";
 
       if (drawable && state.scene->sprite_size != 0) {
         // Only a build sets the sprite size, so clearing it marks this scene as seen.
@@ -130,7 +132,6 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
     }
   }
   EXPECT_FALSE(shell.exit_requested());
-  EXPECT_EQ(shell.sleeps, 0);
 
   release_app_state(state, shell);
   EXPECT_FALSE(state.scene);

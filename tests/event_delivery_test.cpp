@@ -21,11 +21,10 @@ struct Delivering {
   AppState state{TEST_THREADS};
   EventDelivery delivery;
   void send(const Event& event) { delivery.deliver(state, event, shell, clock); }
-  // Starts up and draws the first frame.
+  // Starts up and draws the first frame, which the idle check finds due.
   void start_and_draw() {
     send(event_of(EventKind::StartUp));
     send(event_of(EventKind::AboutToWait));
-    send(event_of(EventKind::RedrawRequested));
   }
 };
 

@@ -91,6 +91,8 @@ class ScriptedShell final : public LoopShell {
     }
   }
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override {
+    // A pending message ends any sleep at once, as it does on every platform.
+    if (key_pending_ || screen_event_pending_) return;
     if (!remaining_ns) {
       record(Call::WaitForNextMessage);
       clock_.time_ns += 60'000'000'000;

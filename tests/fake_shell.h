@@ -91,12 +91,10 @@ class FakeWindowAndPresenter : public ShellBase {
 class FakeShell final : public FakeWindowAndPresenter<Shell> {
  public:
   int exit_requests = 0;
-  int redraw_requests = 0;
   std::int64_t wait_deadline_ns = -1;
   bool waits_for_next_event = false;  // the last wait asked for has no deadline
 
   void request_exit() override { ++exit_requests; }
-  void request_redraw() override { ++redraw_requests; }
   void wait_until(std::int64_t deadline_ns) override {
     wait_deadline_ns = deadline_ns;
     waits_for_next_event = false;
@@ -108,15 +106,13 @@ class FakeShell final : public FakeWindowAndPresenter<Shell> {
 // queue the test fills, and its sleep, which it records and leaves the clock to the test.
 class FakeLoopShell final : public FakeWindowAndPresenter<LoopShell> {
  public:
-  std::vector<Event> messages;  // delivered at the start of the next turn, in order
-  int sleeps = 0;
+  std::vector<Event> messages;                // delivered at the start of the next turn, in order
   std::optional<std::int64_t> last_sleep_ns;  // absent: until the next message
 
   // The start-up event, through the loop's own start.
   void start(AppState& state, MonotonicClock& clock) { start_run(state, clock); }
-  // One turn of the loop; true when it went round without sleeping (it drew the frame
-  // that was due).
-  bool turn() { return run_turn(); }
+  // One turn of the loop.
+  void turn() { run_turn(); }
 
  private:
   void dispatch_pending() override {
@@ -125,7 +121,6 @@ class FakeLoopShell final : public FakeWindowAndPresenter<LoopShell> {
     messages.clear();
   }
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override {
-    ++sleeps;
     last_sleep_ns = remaining_ns;
   }
 };

@@ -23,12 +23,17 @@ struct Running {
   FakeClock clock;
   AppState state{TEST_THREADS};
   Running() { shell.start(state, clock); }
-  // One turn of the loop with no messages: true when it drew instead of sleeping.
-  bool idle_turn() { return shell.turn(); }
+  // One turn of the loop with no messages: true when a frame fell due in it (drawn, or
+  // skipped as the driver skips frames), which moves the deadline on.
+  bool idle_turn() {
+    const auto deadline_before = state.next_frame_ns;
+    shell.turn();
+    return state.next_frame_ns != deadline_before;
+  }
   // One turn that first delivers `kind`, as the backend's message.
   bool turn_after(EventKind kind) {
     shell.messages.push_back(event_of(kind));
-    return shell.turn();
+    return idle_turn();
   }
   // A scene already built for the current size, so that a test can predict the frame.
   void give_scene() {
@@ -121,7 +126,7 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   run.shell.size = {48, 27};
   for (int turn = 0; turn < 3600; ++turn) {
     run.clock.time_ns += 1'000 * MS;
-    ASSERT_FALSE(run.turn_after(EventKind::RedrawRequested)) << turn;
+    run.turn_after(EventKind::RedrawRequested);
     ASSERT_EQ(run.shell.last_sleep_ns, std::nullopt) << turn;
   }
   EXPECT_EQ(run.shell.presents, 1);
@@ -289,10 +294,11 @@ TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
   Running run;
   const std::int64_t deadline_ns = *run.state.next_frame_ns;
   // The system's redraw, due or not, draws a frame and moves the deadline on, so the
-  // idle check after it in the same turn finds nothing due.
-  EXPECT_FALSE(run.turn_after(EventKind::RedrawRequested));
+  // idle check after it in the same turn finds nothing due and sleeps a whole step.
+  run.turn_after(EventKind::RedrawRequested);
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
+  EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS);
 }
 
 TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {

@@ -57,11 +57,10 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
       apply_motion_rule(state, event.x, event.y, shell);
       break;
     case EventKind::RedrawRequested:
-      draw_frame(state, shell, clock);
-      advance_deadline(state, clock);
+      redraw(state, shell, clock);
       break;
     case EventKind::AboutToWait:
-      request_due_frame(state, shell, clock);
+      draw_due_frame(state, shell, clock);
       break;
     case EventKind::ScreenHidden:
       state.hidden = true;

@@ -12,33 +12,11 @@
 #include "scene/scene_seed.h"
 #include "sprites/scene_pictures.h"
 
-void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
-  // Nothing to draw until the window can be seen again, which the platform announces
-  // with an event: the loop sleeps until then instead of waking for every deadline.
-  if (state.hidden) {
-    shell.wait_for_next_event();
-    return;
-  }
-  const std::int64_t deadline_ns = state.next_frame_ns.value_or(clock.now_ns());
-  const std::int64_t now_ns = clock.now_ns();
-  if (now_ns >= deadline_ns && state.window) shell.request_redraw();
-  // A deadline already past makes the loop go round again without sleeping.
-  shell.wait_until(deadline_ns);
-}
+namespace {
 
-void make_frame_due_now(AppState& state, MonotonicClock& clock) {
-  state.next_frame_ns = clock.now_ns();
-}
-
-void advance_deadline(AppState& state, MonotonicClock& clock) {
-  const std::int64_t now_ns = clock.now_ns();
-  std::int64_t next_ns = state.next_frame_ns.value_or(now_ns) + DEADLINE_STEP_NS;
-  // More than one interval behind: restart the schedule from now rather than
-  // drawing the missed frames in a burst.
-  if (next_ns < now_ns) next_ns = now_ns + DEADLINE_STEP_NS;
-  state.next_frame_ns = next_ns;
-}
-
+// One frame. A client of no width or height, a size no platform holds, a size the
+// presenter refuses or a buffer that is not width * height words draws and presents
+// nothing.
 void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // Redraws the system asks for while no one can see the window draw nothing either.
   if (!state.window || state.hidden) return;
@@ -87,4 +65,41 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
   }
   shell.present();
+}
+
+// After every frame, whatever draw_frame did: the next deadline one step on, or one step
+// from now once the schedule has fallen behind.
+void advance_deadline(AppState& state, MonotonicClock& clock) {
+  const std::int64_t now_ns = clock.now_ns();
+  std::int64_t next_ns = state.next_frame_ns.value_or(now_ns) + DEADLINE_STEP_NS;
+  // More than one interval behind: restart the schedule from now rather than
+  // drawing the missed frames in a burst.
+  if (next_ns < now_ns) next_ns = now_ns + DEADLINE_STEP_NS;
+  state.next_frame_ns = next_ns;
+}
+
+}  // namespace
+
+void make_frame_due_now(AppState& state, MonotonicClock& clock) {
+  state.next_frame_ns = clock.now_ns();
+}
+
+void draw_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  // Nothing to draw until the window can be seen again, which the platform announces
+  // with an event: the loop sleeps until then instead of waking for every deadline.
+  if (state.hidden) {
+    shell.wait_for_next_event();
+    return;
+  }
+  const std::int64_t now_ns = clock.now_ns();
+  if (state.window && now_ns >= state.next_frame_ns.value_or(now_ns)) redraw(state, shell, clock);
+  // Before the window is open there is no deadline yet: the loop goes round at once. A
+  // deadline already past does the same, and a message that arrived during the frame
+  // ends the sleep at once.
+  shell.wait_until(state.next_frame_ns.value_or(now_ns));
+}
+
+void redraw(AppState& state, Shell& shell, MonotonicClock& clock) {
+  draw_frame(state, shell, clock);
+  advance_deadline(state, clock);
 }

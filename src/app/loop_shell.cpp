@@ -1,32 +1,23 @@
 // The one event loop and its single failure policy.
 #include "app/loop_shell.h"
 
-#include <utility>
-
 void LoopShell::start_run(AppState& state, MonotonicClock& clock) {
   state_ = &state;
   clock_ = &clock;
   deliver(event_of(EventKind::StartUp));
 }
 
-bool LoopShell::run_turn() {
+void LoopShell::run_turn() {
   dispatch_pending();
-  if (exit_requested_) return true;
+  if (exit_requested_) return;
+  // The frame, if one is due, goes from here straight to the presenter.
   deliver(event_of(EventKind::AboutToWait));
-  if (exit_requested_) return true;
-  if (std::exchange(redraw_requested_, false)) {
-    deliver(event_of(EventKind::RedrawRequested));
-    // Take what arrived during the frame, then ask again whether to sleep.
-    return true;
-  }
+  if (exit_requested_) return;
   if (waits_for_next_event_) {
     wait_for_messages(std::nullopt);
   } else if (wait_deadline_ns_) {
     wait_for_messages(*wait_deadline_ns_ - clock_->now_ns());
-  } else {
-    return true;
   }
-  return false;
 }
 
 void LoopShell::run_loop(AppState& state, MonotonicClock& clock) noexcept {

@@ -33,7 +33,6 @@ class Shell {
   virtual bool create_presenter() = 0;
   // The window's client area in physical pixels; (0, 0) while minimised.
   virtual ClientSize client_size() = 0;
-  virtual void request_redraw() = 0;
   // From now on the loop sleeps until this monotonic time (no sleep if already past).
   virtual void wait_until(std::int64_t deadline_ns) = 0;
   // From now on the loop sleeps until the platform's next event, however long that
