@@ -8,9 +8,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -193,11 +195,31 @@ TEST(EventLoop, RunningOutOfMemoryAtAnyAllocationEndsTheRunQuietly) {
 }
 
 TEST(RunFailure, OnlyAPictureThatDoesNotDecodeIsSpokenOf) {
-  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(EmbeddedPictureError("bad CRC"))),
-            std::optional<std::string>("embedded sprite failed to decode: bad CRC"));
-  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(std::bad_alloc())), std::nullopt);
-  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(42)), std::nullopt);
-  EXPECT_EQ(embedded_picture_failure(nullptr), std::nullopt);
+  struct Case {
+    const char* name;
+    std::exception_ptr failure;
+    int status;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"a picture that does not decode", std::make_exception_ptr(EmbeddedPictureError("bad CRC")),
+       1, "embedded sprite failed to decode: bad CRC\n"},
+      {"no memory", std::make_exception_ptr(std::bad_alloc()), 0, ""},
+      {"anything thrown", std::make_exception_ptr(42), 0, ""},
+      {"no failure", nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::FILE* errors = std::tmpfile();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(exit_status_after(c.failure, errors), c.status) << c.name;
+    std::rewind(errors);
+    std::string written;
+    for (int character = std::fgetc(errors); character != EOF; character = std::fgetc(errors)) {
+      written.push_back(static_cast<char>(character));
+    }
+    std::fclose(errors);
+    EXPECT_EQ(written, c.written) << c.name;
+  }
 }
 
 }  // namespace

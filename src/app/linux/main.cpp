@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_run.h"
 #include "app/command_line.h"
 #include "app/display_program.h"
 #include "app/sdl/screensaver.h"
@@ -40,6 +41,6 @@ int main(int argc, char** argv) {
   } catch (...) {
     // No memory even for the command line: the screensaver ends as quietly as it does
     // on any other failure.
-    return 0;
+    return exit_status_after(std::current_exception(), stderr);
   }
 }

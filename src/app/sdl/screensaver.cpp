@@ -29,9 +29,5 @@ int run_screensaver() {
     failure = run_app(shell, clock, hardware_thread_count());
   }
   SDL_Quit();
-  if (const auto message = embedded_picture_failure(failure)) {
-    std::fprintf(stderr, "%s\n", message->c_str());
-    return 1;
-  }
-  return 0;
+  return exit_status_after(failure, stderr);
 }
