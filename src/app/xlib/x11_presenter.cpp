@@ -35,10 +35,6 @@ unsigned long place_channel(std::uint32_t value_8bit, ChannelPlace place) {
   return ((value_8bit * place.top + 127) / 255) << place.shift;
 }
 
-}  // namespace
-
-namespace {
-
 // Lets go of a connection and its graphics context (if any) on every way out.
 void close_connection(Display* display, GC gc) {
   if (gc != nullptr) XFreeGC(display, gc);
