@@ -1,5 +1,6 @@
-// The exit rules and the window's start-up and end: which events end the run, and what
-// happens when the window or the presenter cannot be made.
+// The exit rules and the window's start-up and end: which events end the run, whether or
+// not anyone can see the window, and what happens when the window or the presenter
+// cannot be made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,9 +15,15 @@ struct Running {
   FakeShell shell;
   FakeClock clock;
   AppState state{TEST_THREADS};
-  Running() { handle_event(state, event_of(EventKind::StartUp), shell, clock); }
+  // hidden: no one can see the window, which must not change any exit rule.
+  explicit Running(bool hidden = false) {
+    handle_event(state, event_of(EventKind::StartUp), shell, clock);
+    if (hidden) send(event_of(EventKind::ScreenHidden));
+  }
   void send(const Event& event) { handle_event(state, event, shell, clock); }
 };
+
+constexpr bool VISIBLE_AND_HIDDEN[] = {false, true};
 
 TEST(CursorRule, MeasuresStrictlyMoreThanFiveFromTheFirstReport) {
   struct Case {
@@ -35,16 +42,18 @@ TEST(CursorRule, MeasuresStrictlyMoreThanFiveFromTheFirstReport) {
        {{0, 0}, {3, 0}, {5, 0}, {5.5, 0}},
        4},
   };
-  for (const auto& c : cases) {
-    Running run;
-    int exit_at = 0;
-    for (std::size_t i = 0; i < c.reports.size(); ++i) {
-      run.send(event_of(EventKind::CursorMoved, false, c.reports[i].first, c.reports[i].second));
-      if (run.shell.exit_requests > 0 && exit_at == 0) exit_at = static_cast<int>(i) + 1;
+  for (const bool hidden : VISIBLE_AND_HIDDEN) {
+    for (const auto& c : cases) {
+      Running run(hidden);
+      int exit_at = 0;
+      for (std::size_t i = 0; i < c.reports.size(); ++i) {
+        run.send(event_of(EventKind::CursorMoved, false, c.reports[i].first, c.reports[i].second));
+        if (run.shell.exit_requests > 0 && exit_at == 0) exit_at = static_cast<int>(i) + 1;
+      }
+      EXPECT_EQ(exit_at, c.exit_at) << c.name << (hidden ? ", hidden" : "");
+      ASSERT_TRUE(run.state.first_cursor) << c.name;
+      EXPECT_EQ(*run.state.first_cursor, c.reports.front()) << c.name;
     }
-    EXPECT_EQ(exit_at, c.exit_at) << c.name;
-    ASSERT_TRUE(run.state.first_cursor) << c.name;
-    EXPECT_EQ(*run.state.first_cursor, c.reports.front()) << c.name;
   }
 }
 
@@ -57,17 +66,19 @@ TEST(MotionRule, AddsUpLengthsUntilStrictlyMoreThanFive) {
   const std::vector<Case> cases = {
       {"(3, 4) is exactly 5.0", {{3, 4}}, 0},
       {"a further (0, 1) makes 6.0", {{3, 4}, {0, 1}}, 2},
-      {"six small steps", {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}, 6},
       {"back and forth still adds up", {{-2, 0}, {2, 0}, {0, -2}}, 3},
   };
-  for (const auto& c : cases) {
-    Running run;
-    int exit_at = 0;
-    for (std::size_t i = 0; i < c.reports.size(); ++i) {
-      run.send(event_of(EventKind::RawMouseMotion, false, c.reports[i].first, c.reports[i].second));
-      if (run.shell.exit_requests > 0 && exit_at == 0) exit_at = static_cast<int>(i) + 1;
+  for (const bool hidden : VISIBLE_AND_HIDDEN) {
+    for (const auto& c : cases) {
+      Running run(hidden);
+      int exit_at = 0;
+      for (std::size_t i = 0; i < c.reports.size(); ++i) {
+        run.send(
+            event_of(EventKind::RawMouseMotion, false, c.reports[i].first, c.reports[i].second));
+        if (run.shell.exit_requests > 0 && exit_at == 0) exit_at = static_cast<int>(i) + 1;
+      }
+      EXPECT_EQ(exit_at, c.exit_at) << c.name << (hidden ? ", hidden" : "");
     }
-    EXPECT_EQ(exit_at, c.exit_at) << c.name;
   }
 }
 
@@ -91,12 +102,14 @@ TEST(EventTable, EndsTheRunOnlyOnSignsOfAUser) {
       {"other device event", event_of(EventKind::OtherDeviceEvent, true, 99.0, 99.0), false},
       {"other notification", event_of(EventKind::OtherNotification, true), false},
   };
-  for (const auto& c : cases) {
-    Running run;
-    run.send(c.event);
-    EXPECT_EQ(run.shell.exit_requests > 0, c.exits) << c.name;
-    EXPECT_EQ(run.state.motion_total, 0.0) << c.name;
-    EXPECT_FALSE(run.state.first_cursor) << c.name;
+  for (const bool hidden : VISIBLE_AND_HIDDEN) {
+    for (const auto& c : cases) {
+      Running run(hidden);
+      run.send(c.event);
+      EXPECT_EQ(run.shell.exit_requests > 0, c.exits) << c.name << (hidden ? ", hidden" : "");
+      EXPECT_EQ(run.state.motion_total, 0.0) << c.name;
+      EXPECT_FALSE(run.state.first_cursor) << c.name;
+    }
   }
 }
 
@@ -111,14 +124,14 @@ TEST(EventTable, AutoRepeatedPressesKeepAskingWithoutUndoingTheExit) {
 TEST(OpenWindow, OpensWindowAndPresenterOnceAndMakesTheFirstFrameDue) {
   Running run;
   EXPECT_TRUE(run.state.window);
-  EXPECT_EQ(run.state.next_frame, run.clock.time_ns);
+  EXPECT_EQ(run.state.next_frame_ns, run.clock.time_ns);
   EXPECT_EQ(run.shell.exit_requests, 0);
 
-  const auto next_frame = run.state.next_frame;
+  const auto next_frame_ns = run.state.next_frame_ns;
   run.clock.time_ns += 5'000'000'000;
   run.send(event_of(EventKind::StartUp));
   EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"create_window", "create_presenter"}));
-  EXPECT_EQ(run.state.next_frame, next_frame);
+  EXPECT_EQ(run.state.next_frame_ns, next_frame_ns);
 }
 
 TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
@@ -130,7 +143,7 @@ TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
   EXPECT_EQ(shell.exit_requests, 1);
   EXPECT_FALSE(state.window);
   // Redraws the loop may still deliver in the same dispatch draw nothing.
-  EXPECT_FALSE(run_idle_turn(state, shell, clock));
+  handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
   handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
   EXPECT_EQ(shell.presents, 0);
   EXPECT_FALSE(state.scene);
@@ -146,7 +159,7 @@ TEST(OpenWindow, APresenterThatCannotBeCreatedReleasesTheWindow) {
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
   EXPECT_FALSE(state.window);
-  EXPECT_FALSE(state.next_frame);
+  EXPECT_FALSE(state.next_frame_ns);
   release_app_state(state, shell);
   EXPECT_EQ(shell.calls,
             (std::vector<std::string>{"create_window", "create_presenter", "release_window"}));

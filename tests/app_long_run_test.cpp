@@ -1,65 +1,16 @@
-// A long run of the core against a fake shell: 100 000 frames at small, changing client
-// sizes with ignored input mixed in. Memory must not grow once a size has settled, and
-// the scene must be rebuilt exactly when the size changes.
+// A long run of the core through the program's own loop with a fake backend: 100 000
+// frames at small, changing client sizes with ignored input mixed in. Memory must not
+// grow once a size has settled, and the scene must be rebuilt exactly when the size
+// changes.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "app/app_state.h"
 #include "fake_shell.h"
+#include "replaced_allocator.h"
 #include "scene/xorshift32.h"
-
-namespace {
-
-std::atomic<std::int64_t> live_bytes{0};
-
-// The size the C library really set aside for a block.
-std::int64_t usable_size(void* block) {
-#ifdef _WIN32
-  return static_cast<std::int64_t>(_msize(block));
-#else
-  return static_cast<std::int64_t>(malloc_usable_size(block));
-#endif
-}
-
-void* counted_allocation(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  live_bytes.fetch_add(usable_size(block), std::memory_order_relaxed);
-  return block;
-}
-
-void counted_release(void* block) {
-  if (block == nullptr) return;
-  live_bytes.fetch_sub(usable_size(block), std::memory_order_relaxed);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return counted_allocation(size);
-}
-void* operator new[](std::size_t size) {
-  return counted_allocation(size);
-}
-void operator delete(void* block) noexcept {
-  counted_release(block);
-}
-void operator delete[](void* block) noexcept {
-  counted_release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  counted_release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  counted_release(block);
-}
 
 namespace {
 
@@ -68,8 +19,7 @@ constexpr std::int64_t MS = 1'000'000;
 struct Phase {
   ClientSize size;
   int frames;
-  // The presenter refuses this size; a scene for it is assumed to be in place already,
-  // since building one for a client that large is beyond a test.
+  // No platform holds this size: its frames are skipped, and the scene left as it was.
   bool refused = false;
 };
 
@@ -127,12 +77,13 @@ Event ignored_event(XorShift32& rng) {
 }
 
 TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges) {
-  FakeShell shell;
+  FakeLoopShell shell;
   FakeClock clock;
   AppState state{TEST_THREADS};
   XorShift32 rng{0x5eed1234u};
-  handle_event(state, event_of(EventKind::StartUp), shell, clock);
-  handle_event(state, event_of(EventKind::CursorMoved, false, 10.0, 10.0), shell, clock);
+  shell.start(state, clock);
+  shell.messages.reserve(1);
+  shell.messages.push_back(event_of(EventKind::CursorMoved, false, 10.0, 10.0));
 
   ClientSize built_for{};
   int builds = 0;
@@ -140,22 +91,22 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
   for (const Phase& phase : schedule()) {
     shell.size = phase.size;
     const bool drawable = phase.size.width != 0 && phase.size.height != 0 && !phase.refused;
-    if (phase.refused) state.client_size = phase.size;
     if (drawable && phase.size != built_for) {
       ++expected_builds;
       built_for = phase.size;
     }
-    if (phase.refused) built_for = phase.size;
     const int presents_before = shell.presents;
-    const auto last_frame_before = state.last_frame;
+    const auto last_frame_before = state.last_frame_ns;
     std::int64_t settled_bytes = 0;
 
     for (int frame = 0; frame < phase.frames; ++frame) {
       // Mostly on time, sometimes late, now and then a long stall.
       const std::uint32_t lateness = rng.next_u32() % 100;
-      clock.time_ns = *state.next_frame + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
-      handle_event(state, ignored_event(rng), shell, clock);
-      ASSERT_TRUE(run_idle_turn(state, shell, clock));
+      clock.time_ns = *state.next_frame_ns + (lateness < 90 ? 0 : lateness < 99 ? 5 * MS : 70 * MS);
+      shell.messages.push_back(ignored_event(rng));
+      const auto deadline_before = state.next_frame_ns;
+      shell.turn();
+      ASSERT_NE(state.next_frame_ns, deadline_before) << "no frame fell due";
 
       if (drawable && state.scene->sprite_size != 0) {
         // Only a build sets the sprite size, so clearing it marks this scene as seen.
@@ -177,11 +128,10 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       EXPECT_EQ(state.scene->height, phase.size.height);
     } else {
       EXPECT_EQ(shell.presents, presents_before);
-      EXPECT_EQ(state.last_frame, last_frame_before);
+      EXPECT_EQ(state.last_frame_ns, last_frame_before);
     }
   }
-  EXPECT_EQ(shell.exit_requests, 0);
-  EXPECT_EQ(shell.redraw_requests, 100'000);
+  EXPECT_FALSE(shell.exit_requested());
 
   release_app_state(state, shell);
   EXPECT_FALSE(state.scene);

@@ -5,46 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/app_state.h"
 #include "fake_shell.h"
-
-namespace {
-
-// When set, the next call to the global allocator throws, as it would with no memory left.
-std::atomic<bool> fail_next_allocation{false};
-
-void* allocate(std::size_t bytes) {
-  if (fail_next_allocation.exchange(false)) throw std::bad_alloc();
-  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-  return allocate(bytes);
-}
-void* operator new[](std::size_t bytes) {
-  return allocate(bytes);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
+#include "replaced_allocator.h"
 
 namespace {
 
@@ -54,11 +21,10 @@ struct Delivering {
   AppState state{TEST_THREADS};
   EventDelivery delivery;
   void send(const Event& event) { delivery.deliver(state, event, shell, clock); }
-  // Starts up and draws the first frame.
+  // Starts up and draws the first frame, which the idle check finds due.
   void start_and_draw() {
     send(event_of(EventKind::StartUp));
     send(event_of(EventKind::AboutToWait));
-    send(event_of(EventKind::RedrawRequested));
   }
 };
 
@@ -131,21 +97,18 @@ TEST(EventDelivery, AQueuedEventThatThrowsDropsTheRestOfTheQueue) {
   EXPECT_EQ(run.shell.exit_requests, 1);
 }
 
-// Sends the event and tells whether anything thrown came out of the delivery.
-bool escapes(Delivering& run, const Event& event) {
-  try {
-    run.send(event);
-  } catch (...) {
-    return true;
-  }
-  return false;
-}
+// Nothing thrown inside a delivery can come out of it to the backend's message handling
+// (the Windows procedure, SDL's loop): a throw that did would end the process at once.
+static_assert(noexcept(std::declval<EventDelivery&>().deliver(std::declval<AppState&>(),
+                                                              std::declval<const Event&>(),
+                                                              std::declval<Shell&>(),
+                                                              std::declval<MonotonicClock&>())));
 
 TEST(EventDelivery, QueueingAnEventWithoutMemoryEndsTheRunQuietly) {
   Delivering run;
-  fail_next_allocation = true;
-  EXPECT_FALSE(escapes(run, event_of(EventKind::StartUp)));
-  fail_next_allocation = false;
+  allocations_before_failure = 0;
+  run.send(event_of(EventKind::StartUp));
+  allocations_before_failure = -1;
   EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_EQ(run.shell.exit_requests, 1);
   EXPECT_TRUE(run.shell.calls.empty());
@@ -154,19 +117,17 @@ TEST(EventDelivery, QueueingAnEventWithoutMemoryEndsTheRunQuietly) {
 TEST(EventDelivery, QueueingAnEventFromInsideAHandlerWithoutMemoryEndsTheRunQuietly) {
   Delivering run;
   int events_sent_inside = 0;
-  bool escaped_inside = false;
   run.shell.on_call = [&](const std::string& call) {
     if (call != "create_window") return;
     // Nothing may come out here: on Windows this is a window procedure called from
     // inside the system. The queue must grow for one of these at the latest.
-    fail_next_allocation = true;
+    allocations_before_failure = 0;
     for (; events_sent_inside < 64 && run.delivery.failure() == nullptr; ++events_sent_inside) {
-      escaped_inside = escapes(run, event_of(EventKind::CloseRequested)) || escaped_inside;
+      run.send(event_of(EventKind::CloseRequested));
     }
-    fail_next_allocation = false;
+    allocations_before_failure = -1;
   };
-  EXPECT_FALSE(escapes(run, event_of(EventKind::StartUp)));
-  EXPECT_FALSE(escaped_inside);
+  run.send(event_of(EventKind::StartUp));
   EXPECT_NE(run.delivery.failure(), nullptr);
   EXPECT_LT(events_sent_inside, 64);
   // Only the guard asked for the exit: the queued close requests were dropped unhandled.

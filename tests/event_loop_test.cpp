@@ -8,52 +8,20 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/app_run.h"
 #include "app/loop_shell.h"
 #include "fake_shell.h"
+#include "replaced_allocator.h"
 #include "scene/frame_clock.h"
 #include "sprites/decode_png.h"
-
-namespace {
-
-// Counts down with every allocation and throws at zero; negative: never fails.
-std::atomic<long long> allocations_before_failure{-1};
-
-void* allocate(std::size_t bytes) {
-  if (allocations_before_failure.load() >= 0 && allocations_before_failure.fetch_sub(1) == 0) {
-    throw std::bad_alloc();
-  }
-  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-  return allocate(bytes);
-}
-void* operator new[](std::size_t bytes) {
-  return allocate(bytes);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace {
 
@@ -125,6 +93,8 @@ class ScriptedShell final : public LoopShell {
     }
   }
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override {
+    // A pending message ends any sleep at once, as it does on every platform.
+    if (key_pending_ || screen_event_pending_) return;
     if (!remaining_ns) {
       record(Call::WaitForNextMessage);
       clock_.time_ns += 60'000'000'000;
@@ -225,11 +195,31 @@ TEST(EventLoop, RunningOutOfMemoryAtAnyAllocationEndsTheRunQuietly) {
 }
 
 TEST(RunFailure, OnlyAPictureThatDoesNotDecodeIsSpokenOf) {
-  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(EmbeddedPictureError("bad CRC"))),
-            std::optional<std::string>("embedded sprite failed to decode: bad CRC"));
-  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(std::bad_alloc())), std::nullopt);
-  EXPECT_EQ(embedded_picture_failure(std::make_exception_ptr(42)), std::nullopt);
-  EXPECT_EQ(embedded_picture_failure(nullptr), std::nullopt);
+  struct Case {
+    const char* name;
+    std::exception_ptr failure;
+    int status;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"a picture that does not decode", std::make_exception_ptr(EmbeddedPictureError("bad CRC")),
+       1, "embedded sprite failed to decode: bad CRC\n"},
+      {"no memory", std::make_exception_ptr(std::bad_alloc()), 0, ""},
+      {"anything thrown", std::make_exception_ptr(42), 0, ""},
+      {"no failure", nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::FILE* errors = std::tmpfile();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(exit_status_after(c.failure, errors), c.status) << c.name;
+    std::rewind(errors);
+    std::string written;
+    for (int character = std::fgetc(errors); character != EOF; character = std::fgetc(errors)) {
+      written.push_back(static_cast<char>(character));
+    }
+    std::fclose(errors);
+    EXPECT_EQ(written, c.written) << c.name;
+  }
 }
 
 }  // namespace

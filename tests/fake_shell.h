@@ -1,17 +1,19 @@
-// A shell, presenter and monotonic clock without any window, shared by the tests of
-// the event handling and the frame driver: it records what the core asked for and
-// answers from plain fields the tests set.
+// Shells, a presenter and a monotonic clock without any window, shared by the tests of
+// the event handling, the loop and the frame driver: they record what the core asked for
+// and answer from plain fields the tests set.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/event.h"
+#include "app/loop_shell.h"
 #include "app/shell.h"
 
 // The threads of the state under test: two, so that drawing and picture preparation are
@@ -20,11 +22,21 @@ inline constexpr unsigned TEST_THREADS = 2;
 
 class FakeClock : public MonotonicClock {
  public:
-  std::int64_t now_ns() override { return time_ns; }
+  // Each reading moves the clock on by step_per_read_ns afterwards, so that time passes
+  // while a frame is drawn as it does on a real machine (0: it stands still).
+  std::int64_t now_ns() override {
+    const std::int64_t now = time_ns;
+    time_ns += step_per_read_ns;
+    return now;
+  }
   std::int64_t time_ns = 1'000'000'000;
+  std::int64_t step_per_read_ns = 0;
 };
 
-class FakeShell : public Shell {
+// The window and presenter half of a shell: answers from plain fields the tests set, and
+// a record of what the core asked for.
+template <class ShellBase>
+class FakeWindowAndPresenter : public ShellBase {
  public:
   // Answers.
   bool window_can_be_created = true;
@@ -36,11 +48,7 @@ class FakeShell : public Shell {
 
   // What the core did.
   std::vector<std::string> calls;  // releases and creations, in order
-  int exit_requests = 0;
-  int redraw_requests = 0;
   int presents = 0;
-  std::int64_t wait_deadline_ns = -1;
-  bool waits_for_next_event = false;  // the last wait asked for has no deadline
   int surface_resizes = 0;
   ClientSize surface_size;
   std::vector<std::uint32_t> pixels;  // the presenter's buffer, replaced on a new size
@@ -50,7 +58,6 @@ class FakeShell : public Shell {
     if (on_call) on_call(call);
   }
 
-  void request_exit() override { ++exit_requests; }
   bool create_window() override {
     record("create_window");
     return window_can_be_created;
@@ -60,16 +67,8 @@ class FakeShell : public Shell {
     return presenter_can_be_created;
   }
   ClientSize client_size() override { return size; }
-  void request_redraw() override { ++redraw_requests; }
-  void wait_until(std::int64_t deadline_ns) override {
-    wait_deadline_ns = deadline_ns;
-    waits_for_next_event = false;
-  }
-  void wait_for_next_event() override { waits_for_next_event = true; }
   bool resize_surface(ClientSize new_size) override {
     ++surface_resizes;
-    constexpr std::uint32_t largest = 2'147'483'647;
-    if (new_size.width > largest || new_size.height > largest) return false;
     if (new_size != surface_size) {
       surface_size = new_size;
       pixels =
@@ -88,12 +87,40 @@ class FakeShell : public Shell {
   void release_window() override { record("release_window"); }
 };
 
-// One turn of a shell's loop after the pending events: the idle check, then the
-// redraw it asked for, if any. Returns whether a redraw ran.
-inline bool run_idle_turn(AppState& state, FakeShell& shell, FakeClock& clock) {
-  const int requests_before = shell.redraw_requests;
-  handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
-  if (shell.redraw_requests == requests_before) return false;
-  handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
-  return true;
-}
+// A shell for the event handling on its own: it records the loop's requests.
+class FakeShell final : public FakeWindowAndPresenter<Shell> {
+ public:
+  int exit_requests = 0;
+  std::int64_t wait_deadline_ns = -1;
+  bool waits_for_next_event = false;  // the last wait asked for has no deadline
+
+  void request_exit() override { ++exit_requests; }
+  void wait_until(std::int64_t deadline_ns) override {
+    wait_deadline_ns = deadline_ns;
+    waits_for_next_event = false;
+  }
+  void wait_for_next_event() override { waits_for_next_event = true; }
+};
+
+// The program's own loop (LoopShell) with a backend that supplies only its messages, a
+// queue the test fills, and its sleep, which it records and leaves the clock to the test.
+class FakeLoopShell final : public FakeWindowAndPresenter<LoopShell> {
+ public:
+  std::vector<Event> messages;                // delivered at the start of the next turn, in order
+  std::optional<std::int64_t> last_sleep_ns;  // absent: until the next message
+
+  // The start-up event, through the loop's own start.
+  void start(AppState& state, MonotonicClock& clock) { start_run(state, clock); }
+  // One turn of the loop.
+  void turn() { run_turn(); }
+
+ private:
+  void dispatch_pending() override {
+    // By index, and cleared keeping its memory, so that a long run does not allocate.
+    for (std::size_t i = 0; i < messages.size(); ++i) deliver(messages[i]);
+    messages.clear();
+  }
+  void wait_for_messages(std::optional<std::int64_t> remaining_ns) override {
+    last_sleep_ns = remaining_ns;
+  }
+};

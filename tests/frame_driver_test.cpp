@@ -1,6 +1,7 @@
-// The frame driver against a fake shell and clock: the frame clock handed to the scene,
-// the deadline schedule, skipped frames and rebuilds on a size change, and the order of
-// releases at the end of the run.
+// The frame driver, through the program's own loop with a fake backend and clock: the
+// frame clock handed to the scene, the deadline schedule, skipped frames and rebuilds on
+// a size change, bands taken and left as drawing costs change, and the order of releases
+// at the end of the run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,14 +19,25 @@ namespace {
 constexpr std::int64_t MS = 1'000'000;
 
 struct Running {
-  FakeShell shell;
+  FakeLoopShell shell;
   FakeClock clock;
   AppState state{TEST_THREADS};
-  Running() { handle_event(state, event_of(EventKind::StartUp), shell, clock); }
-  bool idle_turn() { return run_idle_turn(state, shell, clock); }
+  Running() { shell.start(state, clock); }
+  // One turn of the loop with no messages: true when a frame fell due in it (drawn, or
+  // skipped as the driver skips frames), which moves the deadline on.
+  bool idle_turn() {
+    const auto deadline_before = state.next_frame_ns;
+    shell.turn();
+    return state.next_frame_ns != deadline_before;
+  }
+  // One turn that first delivers `kind`, as the backend's message.
+  bool turn_after(EventKind kind) {
+    shell.messages.push_back(event_of(kind));
+    return idle_turn();
+  }
   // A scene already built for the current size, so that a test can predict the frame.
   void give_scene() {
-    state.client_size = shell.size;
+    state.scene_size = shell.size;
     state.scene = Scene::build(shell.size.width, shell.size.height, wall_clock_bits());
     state.pictures =
         prepare_scene_pictures(state.scene->sprite_size, state.scene->visitor_size, {});
@@ -61,9 +73,9 @@ TEST(FrameClock, FirstFrameIsAtZeroAndLaterFramesFollowTheMonotonicClock) {
   run.give_scene();
   const std::int64_t start_ns = run.clock.time_ns;
   expect_next_frame_uses(run, 0.0f, 0.0f);
-  EXPECT_EQ(run.state.clock_start, start_ns);
+  EXPECT_EQ(run.state.clock_start_ns, start_ns);
 
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   const float step = duration_to_seconds(DEADLINE_STEP_NS);
   expect_next_frame_uses(run, step, step);
 
@@ -77,25 +89,25 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
   run.give_scene();
   const std::int64_t start_ns = run.clock.time_ns;
   ASSERT_TRUE(run.idle_turn());
-  const std::int64_t last_frame_ns = *run.state.last_frame;
+  const std::int64_t last_frame_ns = *run.state.last_frame_ns;
 
   run.shell.size = {0, 0};
   const int presents_before = run.shell.presents;
   int redraws = 0;
   const std::int64_t restored_ns = start_ns + 60'000 * MS;
   while (run.clock.time_ns < restored_ns) {
-    const std::int64_t deadline_ns = *run.state.next_frame;
+    const std::int64_t deadline_ns = *run.state.next_frame_ns;
     run.clock.time_ns = deadline_ns;
     ASSERT_TRUE(run.idle_turn());
     ++redraws;
-    EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+    EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
   EXPECT_EQ(redraws, 3600);
   EXPECT_EQ(run.shell.presents, presents_before);
-  EXPECT_EQ(run.state.last_frame, last_frame_ns);
+  EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
 
   run.shell.size = {32, 18};
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns), MAX_DT);
   EXPECT_GE(duration_to_seconds(run.clock.time_ns - start_ns), 60.0f);
 }
@@ -103,29 +115,26 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
 TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
-  const std::int64_t start_ns = *run.state.clock_start;
-  const std::int64_t last_frame_ns = *run.state.last_frame;
+  const std::int64_t start_ns = *run.state.clock_start_ns;
+  const std::int64_t last_frame_ns = *run.state.last_frame_ns;
   run.state.scene->sprite_size = 0;  // only a build sets it
   const int resizes_before = run.shell.surface_resizes;
-  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
 
-  // An hour of idle turns, a new size and the redraws the system sends by itself.
+  // An hour of turns, a new size and the redraws the system sends by itself: each turn
+  // sleeps until the next message.
   run.shell.size = {48, 27};
   for (int turn = 0; turn < 3600; ++turn) {
     run.clock.time_ns += 1'000 * MS;
-    run.shell.wait_deadline_ns = -1;
-    EXPECT_FALSE(run.idle_turn());
-    handle_event(run.state, event_of(EventKind::RedrawRequested), run.shell, run.clock);
-    ASSERT_TRUE(run.shell.waits_for_next_event) << turn;
-    ASSERT_EQ(run.shell.wait_deadline_ns, -1) << turn;
+    run.turn_after(EventKind::RedrawRequested);
+    ASSERT_EQ(run.shell.last_sleep_ns, std::nullopt) << turn;
   }
-  EXPECT_EQ(run.shell.redraw_requests, 1);
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
   EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt while hidden";
-  EXPECT_EQ(run.state.client_size, (ClientSize{32, 18}));
-  EXPECT_EQ(run.state.clock_start, start_ns);
-  EXPECT_EQ(run.state.last_frame, last_frame_ns);
+  EXPECT_EQ(run.state.scene_size, (ClientSize{32, 18}));
+  EXPECT_EQ(run.state.clock_start_ns, start_ns);
+  EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
 }
 
 TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
@@ -133,38 +142,38 @@ TEST(HiddenScreen, TheFirstFrameWhenShownComesAtOnceWithAClampedStep) {
   run.give_scene();
   const std::int64_t start_ns = run.clock.time_ns;
   ASSERT_TRUE(run.idle_turn());
-  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
   run.clock.time_ns = start_ns + 3'600'000 * MS + 5 * MS;
   EXPECT_FALSE(run.idle_turn());
 
   // A second report of the same state changes nothing.
   handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
   const std::int64_t shown_ns = run.clock.time_ns;
-  EXPECT_EQ(run.state.next_frame, shown_ns);
+  EXPECT_EQ(run.state.next_frame_ns, shown_ns);
   handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
-  EXPECT_EQ(run.state.next_frame, shown_ns);
+  EXPECT_EQ(run.state.next_frame_ns, shown_ns);
   expect_next_frame_uses(run, duration_to_seconds(shown_ns - start_ns), MAX_DT);
-  EXPECT_FALSE(run.shell.waits_for_next_event);
-  EXPECT_EQ(*run.state.next_frame, shown_ns + DEADLINE_STEP_NS);
+  EXPECT_EQ(*run.state.next_frame_ns, shown_ns + DEADLINE_STEP_NS);
+  EXPECT_FALSE(run.idle_turn());
+  EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS);
 
   // Then the usual pace.
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   const float step = duration_to_seconds(DEADLINE_STEP_NS);
   expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns), step);
 }
 
 TEST(HiddenScreen, HiddenFromTheStartDrawsItsFirstFrameWhenShown) {
   Running run;
-  handle_event(run.state, event_of(EventKind::ScreenHidden), run.shell, run.clock);
+  EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
   run.clock.time_ns += 10'000 * MS;
   EXPECT_FALSE(run.idle_turn());
   EXPECT_FALSE(run.state.scene);
   EXPECT_EQ(run.shell.surface_resizes, 0);
-  handle_event(run.state, event_of(EventKind::ScreenShown), run.shell, run.clock);
   const std::int64_t shown_ns = run.clock.time_ns;
-  ASSERT_TRUE(run.idle_turn());
-  EXPECT_EQ(run.state.clock_start, shown_ns);
-  EXPECT_EQ(run.state.last_frame, shown_ns);
+  ASSERT_TRUE(run.turn_after(EventKind::ScreenShown));
+  EXPECT_EQ(run.state.clock_start_ns, shown_ns);
+  EXPECT_EQ(run.state.last_frame_ns, shown_ns);
   EXPECT_EQ(run.shell.presents, 1);
 }
 
@@ -173,16 +182,16 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
     Running run;
     run.shell.size = size;
     for (int frame = 0; frame < 3; ++frame) {
-      const std::int64_t deadline_ns = *run.state.next_frame;
+      const std::int64_t deadline_ns = *run.state.next_frame_ns;
       run.clock.time_ns = deadline_ns + 2 * MS;
       EXPECT_TRUE(run.idle_turn());
-      EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+      EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
     }
     EXPECT_FALSE(run.state.scene);
     EXPECT_TRUE(run.shell.pixels.empty());
     EXPECT_EQ(run.shell.presents, 0);
-    EXPECT_FALSE(run.state.clock_start);
-    EXPECT_FALSE(run.state.last_frame);
+    EXPECT_FALSE(run.state.clock_start_ns);
+    EXPECT_FALSE(run.state.last_frame_ns);
   }
 }
 
@@ -193,16 +202,16 @@ TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   // Only a build sets the sprite size, so clearing it marks this scene as seen.
   run.state.scene->sprite_size = 0;
 
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt without a size change";
 
   run.shell.size = {48, 27};
-  run.clock.time_ns = *run.state.next_frame;
+  run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.shell.presents, 3);
   EXPECT_NE(run.state.scene->sprite_size, 0u) << "not rebuilt for the new size";
-  EXPECT_EQ(run.state.client_size, (ClientSize{48, 27}));
+  EXPECT_EQ(run.state.scene_size, (ClientSize{48, 27}));
   EXPECT_EQ(run.state.scene->width, 48u);
   EXPECT_EQ(run.state.scene->height, 27u);
   EXPECT_EQ(run.shell.surface_size, (ClientSize{48, 27}));
@@ -210,19 +219,21 @@ TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel >> 24, 0u);
 }
 
-TEST(FrameDriver, ARefusedSurfaceSizeSkipsTheFrame) {
-  // The scene for the refused size is already in place, as building one that large
-  // is not something a test can afford.
+TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
   for (const ClientSize size : {ClientSize{2'147'483'648u, 1}, ClientSize{1, 4'294'967'295u}}) {
     Running run;
-    run.give_scene();
-    run.state.client_size = size;
+    ASSERT_TRUE(run.idle_turn());
+    // Only a build sets the sprite size, so clearing it marks this scene as seen.
+    run.state.scene->sprite_size = 0;
+    const int resizes_before = run.shell.surface_resizes;
     run.shell.size = size;
-    const std::int64_t deadline_ns = *run.state.next_frame;
+    const std::int64_t deadline_ns = *run.state.next_frame_ns;
+    run.clock.time_ns = deadline_ns;
     EXPECT_TRUE(run.idle_turn());
-    EXPECT_EQ(run.shell.presents, 0);
-    EXPECT_FALSE(run.state.clock_start);
-    EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
+    EXPECT_EQ(run.shell.presents, 1);
+    EXPECT_EQ(run.shell.surface_resizes, resizes_before);
+    EXPECT_EQ(run.state.scene->sprite_size, 0u) << "built for a size no platform holds";
+    EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
 }
 
@@ -235,7 +246,7 @@ TEST(FrameDriver, ABufferShorterThanTheFrameIsNeitherDrawnIntoNorPresented) {
     for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel, 0xdeadbeefu) << short_by;
     // A presenter that lends the whole buffer again gets frames again.
     run.shell.lends_short_by = 0;
-    run.clock.time_ns = *run.state.next_frame;
+    run.clock.time_ns = *run.state.next_frame_ns;
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1) << short_by;
   }
@@ -257,34 +268,78 @@ TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
   for (const auto& c : cases) {
     Running run;
     ASSERT_TRUE(run.idle_turn());  // the first frame builds the scene
-    const std::int64_t deadline_ns = *run.state.next_frame;
+    const std::int64_t deadline_ns = *run.state.next_frame_ns;
     run.clock.time_ns = deadline_ns + c.drawn_after_deadline_ns;
     run.shell.during_present = [&] {
       run.clock.time_ns = deadline_ns + c.finished_after_deadline_ns;
     };
     ASSERT_TRUE(run.idle_turn()) << c.name;
     run.shell.during_present = nullptr;
-    EXPECT_EQ(*run.state.next_frame, deadline_ns + c.next_after_deadline_ns) << c.name;
+    EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + c.next_after_deadline_ns) << c.name;
 
     // Until the new deadline the loop sleeps; no missed frames follow in a burst.
-    const std::int64_t next_ns = *run.state.next_frame;
+    const std::int64_t next_ns = *run.state.next_frame_ns;
     if (run.clock.time_ns < next_ns) {
       EXPECT_FALSE(run.idle_turn()) << c.name;
-      EXPECT_EQ(run.shell.wait_deadline_ns, next_ns) << c.name;
+      EXPECT_EQ(run.shell.last_sleep_ns, next_ns - run.clock.time_ns) << c.name;
     }
     run.clock.time_ns = next_ns;
     EXPECT_TRUE(run.idle_turn()) << c.name;
-    EXPECT_EQ(run.shell.wait_deadline_ns, next_ns) << c.name;
+    EXPECT_FALSE(run.idle_turn()) << c.name;
+    EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS) << c.name;
   }
 }
 
 TEST(Pacing, SystemRedrawsAlsoMoveTheDeadlineOn) {
   Running run;
-  const std::int64_t deadline_ns = *run.state.next_frame;
-  handle_event(run.state, event_of(EventKind::RedrawRequested), run.shell, run.clock);
+  const std::int64_t deadline_ns = *run.state.next_frame_ns;
+  // The system's redraw, due or not, draws a frame and moves the deadline on, so the
+  // idle check after it in the same turn finds nothing due and sleeps a whole step.
+  run.turn_after(EventKind::RedrawRequested);
   EXPECT_EQ(run.shell.presents, 1);
-  EXPECT_EQ(*run.state.next_frame, deadline_ns + DEADLINE_STEP_NS);
-  EXPECT_FALSE(run.idle_turn());
+  EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
+  EXPECT_EQ(run.shell.last_sleep_ns, DEADLINE_STEP_NS);
+}
+
+TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
+  Running run;
+  // Two bands of 128 rows, so that both threads can share a frame.
+  run.shell.size = {320, 180};
+  const auto draw_frames = [&run](int frames) {
+    const int target = run.shell.presents + frames;
+    while (run.shell.presents < target) run.idle_turn();
+  };
+  // The first frame builds the scene, whose pictures are prepared on both threads.
+  draw_frames(1);
+  const std::uint64_t joined_before = run.state.workers.workers_joined();
+
+  // A slow spell: every frame takes 8 ms to draw, whoever draws it.
+  run.clock.step_per_read_ns = 8 * MS;
+  draw_frames(30);
+  EXPECT_GT(run.state.workers.workers_joined(), joined_before);
+
+  // The spell is over: within two seconds of frames the other thread is left alone.
+  run.clock.step_per_read_ns = 1 * MS;
+  draw_frames(static_cast<int>(ONE_THREAD_SAMPLE_EVERY_FRAMES) + 1);
+  const std::uint64_t joined_after = run.state.workers.workers_joined();
+  draw_frames(300);
+  EXPECT_EQ(run.state.workers.workers_joined(), joined_after);
+}
+
+TEST(Banding, ANewSizeIsMeasuredAfresh) {
+  Running run;
+  run.shell.size = {320, 180};
+  run.clock.step_per_read_ns = 8 * MS;
+  while (!run.state.banding.banded) {
+    ASSERT_LT(run.shell.presents, 30);
+    run.idle_turn();
+  }
+  // The window shrinks as the spell ends: the costs of the old size are not carried over.
+  run.shell.size = {160, 90};
+  run.clock.step_per_read_ns = 1 * MS;
+  const int presents_before = run.shell.presents;
+  while (run.shell.presents == presents_before) run.idle_turn();
+  EXPECT_FALSE(run.state.banding.banded);
 }
 
 TEST(Shutdown, ReleasesPresenterThenWindowThenScene) {

@@ -1,7 +1,8 @@
 // The hand-over between drawing and the presenter's thread, with a copy slow enough
 // that the driver always catches it in flight: the buffer being copied is never lent,
 // frames reach the window in the order they were drawn, and waiting for the copies
-// (before a resize) or stopping (the release) in the middle of one is safe.
+// (before a resize) or stopping (the release) in the middle of one is safe. Copies held
+// by the test, not clocks, make the cases of a copy in flight.
 #include "app/present_thread.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,34 @@
 
 namespace {
 
+// How long a held copy waits for the test to let it go before it finishes anyway: far
+// longer than any step of a test takes, even under a sanitizer or an emulator.
+constexpr std::chrono::seconds HELD_COPY_LIMIT{2};
+
 // A backend's two buffers, each holding the number of the frame drawn into it, and a
-// copy that takes a few milliseconds.
+// copy that takes a few milliseconds, or that a test holds until it lets it go.
 class SlowCopier final : public PresentThread::Copier {
  public:
   std::array<std::vector<std::uint64_t>, 2> buffers{std::vector<std::uint64_t>(64),
                                                     std::vector<std::uint64_t>(64)};
   std::chrono::microseconds copy_time{3000};
+  std::atomic<bool> held{false};  // copies wait until this is false (or the limit passes)
   // The buffer whose copy is running, or -1.
   std::atomic<int> copying{-1};
+  std::atomic<int> started{0};
   std::atomic<int> copies{0};
 
   void copy_to_window(unsigned buffer) noexcept override {
     copying = static_cast<int>(buffer);
+    ++started;
     // Reads the whole buffer, as a real copy would; ThreadSanitizer sees any write
     // made to it meanwhile.
     const std::vector<std::uint64_t>& pixels = buffers[buffer];
     const std::uint64_t frame = pixels.front();
+    const auto held_until = std::chrono::steady_clock::now() + HELD_COPY_LIMIT;
+    while (held.load() && std::chrono::steady_clock::now() < held_until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::this_thread::sleep_for(copy_time);
     bool whole = true;
     for (const std::uint64_t pixel : pixels) whole = whole && pixel == frame;
@@ -79,13 +91,14 @@ TEST(PresentThread, NeverLendsTheBufferBeingCopiedAndKeepsTheFrameOrder) {
 
 TEST(PresentThread, PresentReturnsWhileTheCopyRuns) {
   SlowCopier copier;
-  copier.copy_time = std::chrono::milliseconds(200);
+  copier.held = true;
   PresentThread presenter(copier);
-  const auto start = std::chrono::steady_clock::now();
   draw(presenter, copier, 1);
   // The other buffer is free: lent at once, while the first is still being copied.
   draw(presenter, copier, 2);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  // Had either waited for a copy, the held copy would have run out its limit first.
+  EXPECT_EQ(copier.copies.load(), 0);
+  copier.held = false;
   presenter.wait_until_idle();
   EXPECT_EQ(copier.shown_frames(), (std::vector<std::uint64_t>{1, 2}));
 }
@@ -108,11 +121,12 @@ TEST(PresentThread, AResizeInTheMiddleOfACopyWaitsForItThenReplacesTheBuffers) {
 
 TEST(PresentThread, StoppingInTheMiddleOfACopyEndsItAndCopiesNothingAfter) {
   SlowCopier copier;
-  copier.copy_time = std::chrono::milliseconds(100);
+  copier.held = true;
   PresentThread presenter(copier);
   draw(presenter, copier, 1);
   draw(presenter, copier, 2);  // waits its turn behind frame 1
-  while (copier.copying.load() != 0) std::this_thread::yield();
+  // Frame 1's copy has begun and cannot end before its limit: stop comes in the middle.
+  while (copier.started.load() == 0) std::this_thread::yield();
   presenter.stop();
   // The copy in flight has finished; the frame waiting behind it is dropped.
   EXPECT_EQ(copier.copying.load(), -1);

@@ -3,10 +3,7 @@
 // no call to the global allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "app/ideal_run.h"
@@ -14,39 +11,9 @@
 #include "base/worker_pool.h"
 #include "raster/render_frame.h"
 #include "raster/sky.h"
+#include "replaced_allocator.h"
 #include "scene/scene.h"
 #include "sprites/scene_pictures.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-void* counted_allocation(std::size_t bytes) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-  return counted_allocation(bytes);
-}
-void* operator new[](std::size_t bytes) {
-  return counted_allocation(bytes);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace {
 
@@ -61,9 +28,9 @@ std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width
   SkyLayer sky = make_sky_layer(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
-  const std::uint64_t before = allocations.load();
+  const std::uint64_t before = allocations_made.load();
   run_ideal_frames(scene, pictures, sky, frame, {0, frames, 0}, {pool, 13, 0, path});
-  return allocations.load() - before;
+  return allocations_made.load() - before;
 }
 
 TEST(RenderAllocation, FramesAllocateNothingOnEveryPath) {
@@ -82,11 +49,15 @@ TEST(RenderAllocation, FramesInBandsAllocateNothing) {
   }
 }
 
+// Where the counter's own test keeps what it allocates: the compiler may leave out an
+// allocation that nothing can see, and the allocator in another file no longer stops it.
+std::vector<int>* volatile kept_vector = nullptr;
+
 TEST(RenderAllocation, TheCounterSeesAllocations) {
-  const std::uint64_t before = allocations.load();
-  std::vector<int>* vector = new std::vector<int>(10);
-  delete vector;
-  EXPECT_EQ(allocations.load() - before, 2u);
+  const std::uint64_t before = allocations_made.load();
+  kept_vector = new std::vector<int>(10);
+  delete kept_vector;
+  EXPECT_EQ(allocations_made.load() - before, 2u);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
-// The reasons no one can see the window, reduced to the core's two events, and the exit
-// rules while it is hidden: the first sign of a user still ends the run.
+// The reasons no one can see the window, reduced to the core's two events (the exit rules
+// while it is hidden are in app_exit_rules_test.cpp).
 #include "app/screen_visibility.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
-
-#include "app/app_state.h"
-#include "fake_shell.h"
 
 namespace {
 
@@ -64,40 +61,6 @@ TEST(ScreenVisibility, TellsOnlyWhenTheFirstCauseBeginsAndTheLastEnds) {
     }
     EXPECT_FALSE(visibility.hidden()) << name;
   }
-}
-
-TEST(ScreenVisibility, InputStillEndsTheRunWhileHidden) {
-  const std::vector<std::pair<const char*, std::vector<Event>>> cases = {
-      {"a key press", {event_of(EventKind::Key, true)}},
-      {"a button", {event_of(EventKind::MouseButton, false)}},
-      {"a close request", {event_of(EventKind::CloseRequested)}},
-      {"a cursor move",
-       {event_of(EventKind::CursorMoved, false, 10, 10),
-        event_of(EventKind::CursorMoved, false, 20, 10)}},
-      {"raw motion",
-       {event_of(EventKind::RawMouseMotion, false, 3, 4),
-        event_of(EventKind::RawMouseMotion, false, 0, 1)}},
-  };
-  for (const auto& [name, events] : cases) {
-    FakeShell shell;
-    FakeClock clock;
-    AppState state{TEST_THREADS};
-    handle_event(state, event_of(EventKind::StartUp), shell, clock);
-    handle_event(state, event_of(EventKind::ScreenHidden), shell, clock);
-    for (const Event& event : events) handle_event(state, event, shell, clock);
-    EXPECT_EQ(shell.exit_requests, 1) << name;
-  }
-  FakeShell shell;
-  FakeClock clock;
-  AppState state{TEST_THREADS};
-  handle_event(state, event_of(EventKind::StartUp), shell, clock);
-  handle_event(state, event_of(EventKind::ScreenHidden), shell, clock);
-  for (const EventKind kind :
-       {EventKind::MouseWheel, EventKind::FocusChanged, EventKind::Resized}) {
-    handle_event(state, event_of(kind), shell, clock);
-  }
-  handle_event(state, event_of(EventKind::Key, false), shell, clock);
-  EXPECT_EQ(shell.exit_requests, 0) << "what does not end a visible run ended a hidden one";
 }
 
 }  // namespace

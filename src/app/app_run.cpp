@@ -19,13 +19,14 @@ std::exception_ptr run_app(LoopShell& shell, MonotonicClock& clock, unsigned thr
   return failure;
 }
 
-std::optional<std::string> embedded_picture_failure(std::exception_ptr failure) {
-  if (!failure) return std::nullopt;
+int exit_status_after(std::exception_ptr failure, std::FILE* errors) {
+  if (!failure) return 0;
   try {
     std::rethrow_exception(failure);
   } catch (const EmbeddedPictureError& error) {
-    return error.what();
+    std::fprintf(errors, "%s\n", error.what());
+    return 1;
   } catch (...) {
-    return std::nullopt;
+    return 0;
   }
 }

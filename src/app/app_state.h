@@ -1,5 +1,6 @@
 // The application's single state record and the handler that the shell calls for every
-// event: the exit rules, opening the window, and the frame driver's turns.
+// event (event_table.cpp): the exit rules, opening the window, and the frame driver's
+// turns.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +26,19 @@ struct AppState {
   std::optional<Scene> scene;
   std::optional<ScenePictures> pictures;
   std::optional<SkyLayer> sky;
-  std::optional<std::int64_t> clock_start;  // monotonic ns
-  std::optional<std::int64_t> last_frame;
-  std::optional<std::int64_t> next_frame;
+  // On the monotonic clock: the first frame's time (the frame clock's zero), the latest
+  // frame's, and when the next one is due (set only by the frame driver).
+  std::optional<std::int64_t> clock_start_ns;
+  std::optional<std::int64_t> last_frame_ns;
+  std::optional<std::int64_t> next_frame_ns;
   // No one can see the window (between ScreenHidden and ScreenShown): no frame is built,
   // drawn or presented, and the loop sleeps until the next event.
   bool hidden = false;
   // The backend owns the window and the presenter's context and surface, which exist
   // together: open_window makes all of them or none, release_app_state lets go of all.
   bool window = false;
-  ClientSize client_size;
+  // The size the scene was built for.
+  ClientSize scene_size;
   // The threads that draw frames and prepare pictures (the caller's thread counted),
   // parked in between, and ended with the state.
   WorkerPool workers;

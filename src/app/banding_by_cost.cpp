@@ -1,5 +1,5 @@
-// The measured-cost choice of bands: the median one-thread cost of the latest frames,
-// compared with two thresholds.
+// The measured-cost choice of bands: the median one-thread cost of the latest frames
+// takes bands, a frame drawn on one thread now and then while in bands leaves them.
 //
 // Why these thresholds: bands save wall time only once a frame is big enough to pay for
 // waking the other threads and splitting the work. Measured on a shared 2-core machine
@@ -10,14 +10,40 @@
 // 16.7 ms interval; one thread again only below 3 ms (18 %), where they cost more than
 // they save. The time measured is the wall time of the frame's drawing, so a machine
 // busy with other work, where a frame takes longer, bands sooner.
+//
+// Why a frame on one thread, and not the banded frames' own time, decides the way back:
+// a banded frame's wall time says little about one thread's cost. Times the threads it
+// overstates it by the waking and the uneven bands (the 1080p frame above: 3.35 ms on
+// two threads, 6.7 ms counted, for 2.86 ms of work), and it shrinks with more threads
+// (on 16, the nine bands of a 1080p frame would have to take under 0.33 ms), so bands
+// taken once, in a slow spell, would never be left. The summed time of the bands would need the
+// drawing code to time every band, and still counts what sharing costs (caches, memory
+// bandwidth, neighbours). A frame drawn on one thread measures exactly what the
+// thresholds are set in. One in 120 costs at most one frame's difference between one
+// thread and bands every two seconds; a slow sample only keeps the bands, and a fast one
+// cannot be an accident, so one sample decides.
 #include "app/banding_by_cost.h"
 
 #include <algorithm>
 
+namespace {
+
+bool samples_one_thread(const BandingByCost& choice) {
+  return choice.banded_frames >= ONE_THREAD_SAMPLE_EVERY_FRAMES;
+}
+
+// Switches to `banded` with no costs of the previous choice left over.
+void decide(BandingByCost& choice, bool banded) {
+  choice = BandingByCost{};
+  choice.banded = banded;
+}
+
+}  // namespace
+
 FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set) {
   FrameBanding banding;
   banding.instruction_set = set;
-  if (!choice.banded) return banding;
+  if (!choice.banded || samples_one_thread(choice)) return banding;
   banding.pool = &pool;
   banding.band_rows = BAND_ROWS;
   banding.min_banded_pixels = 0;
@@ -26,16 +52,20 @@ FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, Instr
 
 void record_drawing_time(BandingByCost& choice, const FrameBanding& banding,
                          const FrameBuffer& frame, std::int64_t drawing_ns) {
-  const auto threads = static_cast<std::int64_t>(sharing_threads(frame, banding));
-  choice.one_thread_costs_ns[choice.next_cost] = drawing_ns * threads;
+  if (sharing_threads(frame, banding) > 1) {
+    ++choice.banded_frames;
+    return;
+  }
+  if (choice.banded) {
+    // The sample, or a frame that bands could not share (a pool of one thread).
+    choice.banded_frames = 0;
+    if (drawing_ns < ONE_THREAD_BELOW_NS) decide(choice, false);
+    return;
+  }
+  choice.one_thread_costs_ns[choice.next_cost] = drawing_ns;
   choice.next_cost = (choice.next_cost + 1) % COSTS_KEPT;
   std::array<std::int64_t, COSTS_KEPT> costs = choice.one_thread_costs_ns;
   const auto middle = costs.begin() + COSTS_KEPT / 2;
   std::nth_element(costs.begin(), middle, costs.end());
-  const std::int64_t median_ns = *middle;
-  if (!choice.banded && median_ns >= BANDS_FROM_NS) {
-    choice.banded = true;
-  } else if (choice.banded && median_ns < ONE_THREAD_BELOW_NS) {
-    choice.banded = false;
-  }
+  if (*middle >= BANDS_FROM_NS) decide(choice, true);
 }

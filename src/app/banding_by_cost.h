@@ -19,20 +19,25 @@
 inline constexpr std::int64_t BANDS_FROM_NS = 5'000'000;
 inline constexpr std::int64_t ONE_THREAD_BELOW_NS = 3'000'000;
 
-// How many recent frames the choice looks at: their median decides, so a few slow
-// frames (a page fault, a busy neighbour) decide nothing.
+// How many recent frames the choice of bands looks at: their median decides, so a few
+// slow frames (a page fault, a busy neighbour) decide nothing.
 inline constexpr std::size_t COSTS_KEPT = 9;
+
+// While in bands, one frame in this many (two seconds at 60 frames a second) is drawn on
+// one thread to learn what a frame costs one thread now (see banding_by_cost.cpp).
+inline constexpr std::uint32_t ONE_THREAD_SAMPLE_EVERY_FRAMES = 120;
 
 struct BandingByCost {
   bool banded = false;
-  // What the latest frames cost one thread, in ns, in a ring (0: not yet drawn); a frame
-  // drawn in bands counts as its time on each thread that shared it, which can only
-  // overstate its cost on one.
+  // While on one thread: what the latest frames cost, in ns, in a ring (0: not yet
+  // drawn). Emptied whenever the choice changes, since the costs before it decided it.
   std::array<std::int64_t, COSTS_KEPT> one_thread_costs_ns{};
   std::size_t next_cost = 0;
+  // While in bands: the frames drawn in bands since the last one drawn on one thread.
+  std::uint32_t banded_frames = 0;
 };
 
-// The banding for the next frame of this size, drawn with the given instruction set.
+// The banding for the next frame, drawn with the given instruction set.
 FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set);
 // Takes in what drawing the frame just drawn with `banding` cost, and decides again.
 void record_drawing_time(BandingByCost& choice, const FrameBanding& banding,

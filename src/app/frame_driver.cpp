@@ -12,42 +12,28 @@
 #include "scene/scene_seed.h"
 #include "sprites/scene_pictures.h"
 
-void request_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
-  // Nothing to draw until the window can be seen again, which the platform announces
-  // with an event: the loop sleeps until then instead of waking for every deadline.
-  if (state.hidden) {
-    shell.wait_for_next_event();
-    return;
-  }
-  const std::int64_t deadline_ns = state.next_frame.value_or(clock.now_ns());
-  const std::int64_t now_ns = clock.now_ns();
-  if (now_ns >= deadline_ns && state.window) shell.request_redraw();
-  // A deadline already past makes the loop go round again without sleeping.
-  shell.wait_until(deadline_ns);
-}
+namespace {
 
-void advance_deadline(AppState& state, MonotonicClock& clock) {
-  const std::int64_t now_ns = clock.now_ns();
-  std::int64_t next_ns = state.next_frame.value_or(now_ns) + DEADLINE_STEP_NS;
-  // More than one interval behind: restart the schedule from now rather than
-  // drawing the missed frames in a burst.
-  if (next_ns < now_ns) next_ns = now_ns + DEADLINE_STEP_NS;
-  state.next_frame = next_ns;
-}
-
+// One frame. A client of no width or height, a size no platform holds, a size the
+// presenter refuses or a buffer that is not width * height words draws and presents
+// nothing.
 void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // Redraws the system asks for while no one can see the window draw nothing either.
   if (!state.window || state.hidden) return;
   const ClientSize size = shell.client_size();
   // Minimised: nothing to draw, and the clock is left alone so that the pause shows
-  // up as one clamped step on restore.
+  // up as one clamped step on restore. A size no platform can hold in its signed pixel
+  // sizes is skipped the same way, before a scene is built for it.
   if (size.width == 0 || size.height == 0) return;
-  const bool rebuild = !state.scene || size != state.client_size;
+  if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
+  const bool rebuild = !state.scene || size != state.scene_size;
   if (rebuild) {
-    state.client_size = size;
+    state.scene_size = size;
     // Drop the old scene before building, so two never live at once; a build that fails
     // leaves none.
     state.scene.reset();
+    // What frames of another size cost says nothing about this one.
+    state.banding = BandingByCost{};
     state.pictures.reset();
     state.sky.reset();
     Scene scene = Scene::build(size.width, size.height, wall_clock_bits());
@@ -60,10 +46,10 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (!shell.resize_surface(size)) return;
 
   const std::int64_t now_ns = clock.now_ns();
-  if (!state.clock_start) state.clock_start = now_ns;
-  const std::int64_t previous_ns = state.last_frame.value_or(now_ns);
-  state.last_frame = now_ns;
-  const float t = duration_to_seconds(now_ns - *state.clock_start);
+  if (!state.clock_start_ns) state.clock_start_ns = now_ns;
+  const std::int64_t previous_ns = state.last_frame_ns.value_or(now_ns);
+  state.last_frame_ns = now_ns;
+  const float t = duration_to_seconds(now_ns - *state.clock_start_ns);
   const float dt = std::min(duration_to_seconds(now_ns - previous_ns), MAX_DT);
 
   const std::span<std::uint32_t> pixels = shell.borrow_pixels();
@@ -79,4 +65,41 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
   }
   shell.present();
+}
+
+// After every frame, whatever draw_frame did: the next deadline one step on, or one step
+// from now once the schedule has fallen behind.
+void advance_deadline(AppState& state, MonotonicClock& clock) {
+  const std::int64_t now_ns = clock.now_ns();
+  std::int64_t next_ns = state.next_frame_ns.value_or(now_ns) + DEADLINE_STEP_NS;
+  // More than one interval behind: restart the schedule from now rather than
+  // drawing the missed frames in a burst.
+  if (next_ns < now_ns) next_ns = now_ns + DEADLINE_STEP_NS;
+  state.next_frame_ns = next_ns;
+}
+
+}  // namespace
+
+void make_frame_due_now(AppState& state, MonotonicClock& clock) {
+  state.next_frame_ns = clock.now_ns();
+}
+
+void draw_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  // Nothing to draw until the window can be seen again, which the platform announces
+  // with an event: the loop sleeps until then instead of waking for every deadline.
+  if (state.hidden) {
+    shell.wait_for_next_event();
+    return;
+  }
+  const std::int64_t now_ns = clock.now_ns();
+  if (state.window && now_ns >= state.next_frame_ns.value_or(now_ns)) redraw(state, shell, clock);
+  // Before the window is open there is no deadline yet: the loop goes round at once. A
+  // deadline already past does the same, and a message that arrived during the frame
+  // ends the sleep at once.
+  shell.wait_until(state.next_frame_ns.value_or(now_ns));
+}
+
+void redraw(AppState& state, Shell& shell, MonotonicClock& clock) {
+  draw_frame(state, shell, clock);
+  advance_deadline(state, clock);
 }

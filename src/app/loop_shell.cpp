@@ -1,29 +1,29 @@
 // The one event loop and its single failure policy.
 #include "app/loop_shell.h"
 
-#include <utility>
-
-void LoopShell::run_loop(AppState& state, MonotonicClock& clock) noexcept {
+void LoopShell::start_run(AppState& state, MonotonicClock& clock) {
   state_ = &state;
   clock_ = &clock;
+  deliver(event_of(EventKind::StartUp));
+}
+
+void LoopShell::run_turn() {
+  dispatch_pending();
+  if (exit_requested_) return;
+  // The frame, if one is due, goes from here straight to the presenter.
+  deliver(event_of(EventKind::AboutToWait));
+  if (exit_requested_) return;
+  if (waits_for_next_event_) {
+    wait_for_messages(std::nullopt);
+  } else if (wait_deadline_ns_) {
+    wait_for_messages(*wait_deadline_ns_ - clock_->now_ns());
+  }
+}
+
+void LoopShell::run_loop(AppState& state, MonotonicClock& clock) noexcept {
   try {
-    deliver(event_of(EventKind::StartUp));
-    while (!exit_requested_) {
-      dispatch_pending();
-      if (exit_requested_) break;
-      deliver(event_of(EventKind::AboutToWait));
-      if (exit_requested_) break;
-      if (std::exchange(redraw_requested_, false)) {
-        deliver(event_of(EventKind::RedrawRequested));
-        // Take what arrived during the frame, then ask again whether to sleep.
-        continue;
-      }
-      if (waits_for_next_event_) {
-        wait_for_messages(std::nullopt);
-      } else if (wait_deadline_ns_) {
-        wait_for_messages(*wait_deadline_ns_ - clock.now_ns());
-      }
-    }
+    start_run(state, clock);
+    while (!exit_requested_) run_turn();
   } catch (...) {
     // The backend's own part failed (its messages or its wait): the same quiet end as a
     // failure inside the core.

@@ -1,5 +1,5 @@
 // The event loop, written once for every backend, with the part of the shell that
-// belongs to it: the exit and redraw requests and the frame deadline. A backend derives
+// belongs to it: the exit request and the frame deadline. A backend derives
 // from LoopShell and supplies only what its platform does its own way: taking the
 // pending messages (translated into the core's events and handed to deliver) and
 // sleeping until a deadline or the next message. Its window and presenter are the rest
@@ -18,7 +18,6 @@
 class LoopShell : public Shell {
  public:
   void request_exit() final { exit_requested_ = true; }
-  void request_redraw() final { redraw_requested_ = true; }
   void wait_until(std::int64_t deadline_ns) final {
     wait_deadline_ns_ = deadline_ns;
     waits_for_next_event_ = false;
@@ -27,8 +26,9 @@ class LoopShell : public Shell {
   bool exit_requested() const { return exit_requested_; }
 
   // Runs the loop until exit is requested: the start-up event, then on every turn the
-  // pending messages, the idle check, the redraw it asked for, and the sleep until the
-  // deadline (or until the next message, while the core waits for one). The loop polls
+  // pending messages, the idle check (which draws and presents the frame that is due),
+  // and the sleep until the deadline (or until the next message, while the core waits
+  // for one); a message that arrived meanwhile ends the sleep at once. The loop polls
   // until the first idle check has set a deadline. Nothing thrown leaves it: whatever is
   // thrown, here or in the core, ends the run as a user would, and failure() keeps it.
   void run_loop(AppState& state, MonotonicClock& clock) noexcept;
@@ -36,6 +36,12 @@ class LoopShell : public Shell {
   std::exception_ptr failure() const;
 
  protected:
+  // run_loop in parts, for a test that drives the loop's own turns one at a time: the
+  // start-up event, then one turn (pending messages, the idle check that draws the frame
+  // if it is due, the sleep). What is thrown here reaches the caller.
+  void start_run(AppState& state, MonotonicClock& clock);
+  void run_turn();
+
   // Hands one event to the core through the loop's single guard. Events that arrive
   // while another is being handled (Windows sends messages from inside calls the core
   // makes) wait their turn; outside run_loop they reach nothing.
@@ -55,7 +61,6 @@ class LoopShell : public Shell {
   EventDelivery delivery_;
   std::exception_ptr loop_failure_;
   bool exit_requested_ = false;
-  bool redraw_requested_ = false;
   std::optional<std::int64_t> wait_deadline_ns_;  // absent: still polling
   bool waits_for_next_event_ = false;             // no deadline: nothing to draw until an event
 };

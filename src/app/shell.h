@@ -13,6 +13,10 @@ struct ClientSize {
   friend bool operator==(const ClientSize&, const ClientSize&) = default;
 };
 
+// The largest width or height any presenter is asked for: the platforms' pixel sizes are
+// signed 32-bit numbers.
+inline constexpr std::uint32_t MAX_SURFACE_SIDE_PX = 2'147'483'647;
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -29,15 +33,14 @@ class Shell {
   virtual bool create_presenter() = 0;
   // The window's client area in physical pixels; (0, 0) while minimised.
   virtual ClientSize client_size() = 0;
-  virtual void request_redraw() = 0;
   // From now on the loop sleeps until this monotonic time (no sleep if already past).
   virtual void wait_until(std::int64_t deadline_ns) = 0;
   // From now on the loop sleeps until the platform's next event, however long that
   // takes: no timer wakes it. Until the next call of either wait.
   virtual void wait_for_next_event() = 0;
 
-  // Presenter. A size above 2147483647 in either direction is refused; an unchanged
-  // size keeps the buffer.
+  // Presenter. Never asked for a size of 0 or above MAX_SURFACE_SIDE_PX in either
+  // direction (the frame driver skips such frames); an unchanged size keeps the buffer.
   virtual bool resize_surface(ClientSize size) = 0;
   // width * height words, 0x00RRGGBB, row-major with no gaps; valid until present().
   virtual std::span<std::uint32_t> borrow_pixels() = 0;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "app/shell.h"
@@ -17,12 +16,6 @@ class WindowPresenter {
   virtual std::span<std::uint32_t> borrow_pixels() = 0;
   virtual void present() = 0;
   // Waits for the copy in flight and lets go of the drawing resources; nothing reaches
-  // the window after it. Before anything changes the window's size or place.
-  virtual void wait_until_idle() = 0;
+  // the window after it.
   virtual void release() = 0;
 };
-
-// Makes a presenter for an X11 window (given by the display's name and the window's id),
-// or null; how the Linux entry point hands the X11 presenter to the SDL2 backend.
-using X11PresenterMaker = std::unique_ptr<WindowPresenter> (*)(const char* display_name,
-                                                               unsigned long window);

@@ -214,6 +214,15 @@ case_ends_when_the_window_goes_away() {
   echo "    ended $(($(now_ms) - started_ms)) ms after the window was destroyed"
 }
 
+# Last: the X server goes away under the running program.
+case_a_lost_display_ends_it_quietly() {
+  open_test_window 640x360+320+180 || return 1
+  launch --window-id "$window"
+  expect_scene_in 640x360+320+180 || return 1
+  lose_display
+  expect_clean_exit "the X server was killed" 5
+}
+
 case_sigint_and_sighup_end_it_too() {
   local signal
   for signal in INT HUP; do
@@ -384,4 +393,5 @@ run_cases \
   case_rests_while_its_window_is_covered \
   case_rests_while_the_display_screen_saver_blanks_the_screen \
   case_root_window_without_xscreensaver_window \
-  case_xscreensaver_runs_it_as_a_display_program
+  case_xscreensaver_runs_it_as_a_display_program \
+  case_a_lost_display_ends_it_quietly

@@ -179,6 +179,14 @@ expect_clean_exit() {
     fail "printed: $(cat "$work/stdout" "$work/stderr")" || return 1
 }
 
+# Ends the virtual display under the running program, as a crashed or killed X server
+# would: the suite's last case, since nothing can use the display after it.
+lose_display() {
+  kill -KILL "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
 # Runs each case function, reports it in TAP's words with its duration, and ends any
 # program a failed case left running. The suite's status is 0 when all passed.
 run_cases() {

@@ -143,6 +143,13 @@ case_close_request_ends_it() {
   expect_clean_exit "a close request"
 }
 
+# Last: the X server goes away under the running window.
+case_a_lost_display_ends_it_quietly() {
+  start_screensaver || return 1
+  lose_display
+  expect_clean_exit "the X server was killed" 5
+}
+
 case_sigterm_ends_it_quietly() {
   start_screensaver || return 1
   kill -TERM "$app_pid"
@@ -205,4 +212,5 @@ run_cases \
   case_sigterm_ends_it_quietly \
   case_the_display_screen_saver_still_comes_on \
   case_the_screen_saver_check_sees_a_wake_lock \
-  case_rests_while_the_display_screen_saver_blanks_the_screen
+  case_rests_while_the_display_screen_saver_blanks_the_screen \
+  case_a_lost_display_ends_it_quietly

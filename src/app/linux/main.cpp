@@ -1,8 +1,7 @@
 // Linux entry point. --help and --version print and end without opening a display; a
 // screensaver daemon's display-program options (--root, --window-id) choose the X11
 // backend, which draws into the daemon's window; otherwise the screensaver switches
-// decide, and showing runs the full-screen window of the SDL2 backend, which presents
-// through the X11 backend's presenter where SDL runs on X11.
+// decide, and showing runs the full-screen window of the SDL2 backend.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_run.h"
 #include "app/command_line.h"
 #include "app/display_program.h"
 #include "app/sdl/screensaver.h"
 #include "app/x11/display_program_run.h"
-#include "app/x11/make_x11_presenter.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ int run(int argc, char** argv) {
 
   std::vector<std::u32string> arguments;
   for (const std::string_view option : options) arguments.push_back(decode_utf8(option));
-  return launch_mode(arguments) == LaunchMode::Show ? run_screensaver(make_x11_presenter) : 0;
+  return launch_mode(arguments) == LaunchMode::Show ? run_screensaver() : 0;
 }
 
 }  // namespace
@@ -75,6 +74,6 @@ int main(int argc, char** argv) {
   } catch (...) {
     // No memory even for the command line: the screensaver ends as quietly as it does
     // on any other failure.
-    return 0;
+    return exit_status_after(std::current_exception(), stderr);
   }
 }

@@ -34,7 +34,7 @@ void keep_sdl_from_starting_a_session_bus() {
 
 }  // namespace
 
-int run_screensaver(X11PresenterMaker x11_presenter) {
+int run_screensaver() {
   keep_sdl_from_starting_a_session_bus();
   // Without this SDL draws the window surface through a software renderer's texture,
   // which costs most of a core under X11.
@@ -48,16 +48,12 @@ int run_screensaver(X11PresenterMaker x11_presenter) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
   std::exception_ptr failure;
   {
-    SdlShell shell(x11_presenter);
+    SdlShell shell;
     SteadyClock clock;
     // Whatever else ended the run (a client too large to build a scene or a buffer for,
     // say), it ends quietly, with no message over the desktop.
     failure = run_app(shell, clock, hardware_thread_count());
   }
   SDL_Quit();
-  if (const auto message = embedded_picture_failure(failure)) {
-    std::fprintf(stderr, "%s\n", message->c_str());
-    return 1;
-  }
-  return 0;
+  return exit_status_after(failure, stderr);
 }

@@ -9,10 +9,11 @@
 #endif
 
 #include <algorithm>
-#include <limits>
 
 #include "app/deadline_wait.h"
 #include "app/sdl/event_translation.h"
+#include "app/xlib/make_x11_presenter.h"
+#include "app/xlib/x11_errors.h"
 
 namespace {
 
@@ -86,8 +87,12 @@ void SdlShell::watch_screen() {
   // passes on every X event it reads, the screen saver's notifications included.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   x11_connection_ = ConnectionNumber(info.info.x11.display);
-  screen_watch_.emplace();
-  initial_screen_event_ = screen_watch_->start(info.info.x11.display, info.info.x11.window);
+  // A lost connection to the server ends the run quietly, on SDL's connection as on the
+  // presenter's.
+  end_quietly_on_lost_connection();
+  display_power_.emplace(info.info.x11.display);
+  screen_watch_.emplace(*display_power_, screen_clock_);
+  screen_watch_->start(info.info.x11.display, info.info.x11.window);
 }
 
 std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event) {
@@ -98,20 +103,13 @@ std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event
   return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
 }
 
-void SdlShell::deliver_screen_changes() {
-  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
-  if (!screen_watch_) return;
-  if (const auto event = screen_watch_->poll_display_power()) deliver(*event);
-}
-
 bool SdlShell::create_presenter() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (x11_presenter_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE &&
-      info.subsystem == SDL_SYSWM_X11) {
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     // Its own connection to the display SDL uses, drawing into SDL's window.
-    presenter_ = x11_presenter_(DisplayString(info.info.x11.display), info.info.x11.window);
+    presenter_ = make_x11_presenter(DisplayString(info.info.x11.display), info.info.x11.window);
     if (presenter_ != nullptr) return true;
   }
 #endif
@@ -130,10 +128,6 @@ ClientSize SdlShell::client_size() {
 }
 
 bool SdlShell::resize_surface(ClientSize size) {
-  constexpr auto largest = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
-  if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
-    return false;
-  }
   if (presenter_ != nullptr) return presenter_->resize_surface(size);
   // A resized window replaces its surface; SDL hands out the current one.
   window_surface_ = SDL_GetWindowSurface(window_);
@@ -232,10 +226,12 @@ void SdlShell::dispatch_pending() {
     const TranslatedEvents translated = translate_event(sdl_event, cursor_scale());
     for (std::size_t i = 0; i < translated.count; ++i) deliver(translated.events[i]);
   }
-  if (!exit_requested()) deliver_screen_changes();
+  if (exit_requested() || !screen_watch_) return;
+  if (const auto event = screen_watch_->take_change()) deliver(*event);
 }
 
 void SdlShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
+  if (screen_watch_) remaining_ns = screen_watch_->cut_wait(remaining_ns);
   // Without an event to fill in, SDL leaves the one that ended the wait in the queue.
   if (!remaining_ns) {
     SDL_WaitEvent(nullptr);

@@ -18,13 +18,13 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
+#include "app/steady_clock.h"
 #include "app/window_presenter.h"
 #include "app/xlib/screen_watch.h"
 
 class SdlShell final : public LoopShell {
  public:
-  // x11_presenter: how to make the X11 presenter for the window; null: SDL's surface.
-  explicit SdlShell(X11PresenterMaker x11_presenter = nullptr) : x11_presenter_(x11_presenter) {}
+  SdlShell() = default;
   SdlShell(const SdlShell&) = delete;
   SdlShell& operator=(const SdlShell&) = delete;
   ~SdlShell() override;
@@ -54,11 +54,7 @@ class SdlShell final : public LoopShell {
   // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
   // shows the window.
   std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
-  // Whether anyone could see the window when it was created, then what DPMS says (it
-  // sends no events): once per turn of the loop.
-  void deliver_screen_changes();
 
-  X11PresenterMaker x11_presenter_;
   SDL_Window* window_ = nullptr;
   // The X11 presenter in use, if any; otherwise the window surface below.
   std::unique_ptr<WindowPresenter> presenter_;
@@ -68,10 +64,11 @@ class SdlShell final : public LoopShell {
   // between rows; otherwise frames are drawn here and converted on present.
   bool lends_window_surface_ = false;
   std::vector<std::uint32_t> staging_;
-  // Only on X11 (SDL's other drivers report none of these states).
+  // Only on X11 (SDL's other drivers report none of these states), asked through SDL's
+  // connection; the watch's clock times its DPMS questions.
+  SteadyClock screen_clock_;
+  std::optional<ServerDisplayPower> display_power_;
   std::optional<ScreenWatch> screen_watch_;
   // SDL's connection to the X server, where SDL runs on X11; the loop waits on it.
   int x11_connection_ = -1;
-  // Whether anyone could see the window when it was created, for the first dispatch.
-  std::optional<Event> initial_screen_event_;
 };

@@ -1,26 +1,25 @@
-// The Win32 shell and framebuffer presenter: one full-screen window that follows
-// changes of the display configuration and hears when no one can see the screen, two
-// DIB sections as the pixel buffers (one drawn while the other is copied to the window
-// on the presenter's thread), and the thread's message queue as the loop's messages,
-// slept on with the frame timer.
+// The Win32 shell: one full-screen window that follows changes of the display
+// configuration and hears when no one can see the screen, its presenter
+// (win32_presenter.h), and the thread's message queue as the loop's messages, slept on
+// with the frame timer.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "app/event.h"
 #include "app/loop_shell.h"
-#include "app/present_thread.h"
 #include "app/screen_visibility.h"
 #include "app/shell.h"
 #include "app/win32/frame_timer.h"
 #include "app/win32/screen_notifications.h"
+#include "app/win32/win32_presenter.h"
 
-class Win32Shell final : public LoopShell, private PresentThread::Copier {
+class Win32Shell final : public LoopShell {
  public:
   // The timer kind is a test hook: Ordinary forces the fallback of older systems.
   explicit Win32Shell(HINSTANCE instance,
@@ -50,29 +49,12 @@ class Win32Shell final : public LoopShell, private PresentThread::Copier {
   void cover_primary_monitor();
   void dispatch_pending() override;
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
-  void release_surface();
-  // On the presenter's thread: the bit-block copy of one buffer into the window's
-  // device context, and the validation of the whole client area.
-  void copy_to_window(unsigned buffer) noexcept override;
 
   HINSTANCE instance_;
   ATOM window_class_ = 0;
   HWND window_ = nullptr;
 
-  // One buffer: a DIB section, once sized, selected into a memory device context of its
-  // own (a context holds one bitmap at a time).
-  struct Buffer {
-    HDC memory_dc = nullptr;
-    HGDIOBJ original_bitmap = nullptr;
-    HBITMAP bitmap = nullptr;
-    std::uint32_t* pixels = nullptr;
-  };
-  std::array<Buffer, 2> buffers_;  // the presenter context: both memory contexts
-  bool presenter_created_ = false;
-  ClientSize surface_size_;
-  // Present while the presenter exists; its thread is the only other user of the
-  // buffers' contexts and of the window's device context.
-  std::unique_ptr<PresentThread> present_thread_;
+  std::unique_ptr<Win32Presenter> presenter_;
 
   FrameTimer timer_;
   ScreenNotifications screen_notifications_;

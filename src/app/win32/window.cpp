@@ -1,7 +1,8 @@
 // The full-screen window: created borderless and topmost over the primary monitor,
 // with the cursor hidden over it and raw mouse input registered, and placed there
 // again whenever the display configuration changes; its window procedure passes
-// messages to the core as events.
+// messages to the core as events, and the presenter's calls go to the window's
+// presenter.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <dbt.h>
@@ -93,11 +94,33 @@ void Win32Shell::cover_primary_monitor() {
   const bool topmost = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   if (topmost && EqualRect(&monitor, &placed)) return;
   // The window does not move under a copy in flight.
-  if (present_thread_) present_thread_->wait_until_idle();
+  if (presenter_) presenter_->wait_until_idle();
   // The new size reaches the core through WM_SIZE, and the next frame rebuilds the
   // scene for it. The cursor stays hidden: the window has no class cursor.
   SetWindowPos(window_, HWND_TOPMOST, monitor.left, monitor.top, monitor.right - monitor.left,
                monitor.bottom - monitor.top, SWP_NOACTIVATE);
+}
+
+bool Win32Shell::create_presenter() {
+  if (!presenter_) presenter_ = Win32Presenter::create(window_);
+  return presenter_ != nullptr;
+}
+
+bool Win32Shell::resize_surface(ClientSize size) {
+  return presenter_ != nullptr && presenter_->resize_surface(size);
+}
+
+std::span<std::uint32_t> Win32Shell::borrow_pixels() {
+  return presenter_ != nullptr ? presenter_->borrow_pixels() : std::span<std::uint32_t>{};
+}
+
+void Win32Shell::present() {
+  if (presenter_ != nullptr) presenter_->present();
+}
+
+void Win32Shell::release_presenter() {
+  if (presenter_ != nullptr) presenter_->release();
+  presenter_.reset();
 }
 
 ClientSize Win32Shell::client_size() {

@@ -46,11 +46,7 @@ int run_display_program(const DisplayProgramTarget& target) {
       SteadyClock clock;
       // Whatever else ends the run (a window too large to build a scene or a buffer for,
       // say) ends it quietly, as the daemon would end it.
-      const auto message = embedded_picture_failure(run_app(shell, clock, hardware_thread_count()));
-      if (message) {
-        std::fprintf(stderr, "%s\n", message->c_str());
-        status = 1;
-      }
+      status = exit_status_after(run_app(shell, clock, hardware_thread_count()), stderr);
     }
   }
   XCloseDisplay(display);

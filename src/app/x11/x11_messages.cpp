@@ -25,13 +25,15 @@ void X11Shell::dispatch_pending() {
     deliver(translate_event(x_event));
   }
   if (!exit_requested() && take_signal(signal_fd_)) deliver(event_of(EventKind::CloseRequested));
-  if (!exit_requested()) deliver_screen_changes();
+  if (exit_requested()) return;
+  if (const auto event = screen_watch_.take_change()) deliver(*event);
 }
 
 void X11Shell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
   // XPending also sends what is buffered and takes in what has arrived, so that poll
   // never sleeps on a message that Xlib already holds.
   if (XPending(display_) > 0) return;
+  remaining_ns = screen_watch_.cut_wait(remaining_ns);
   pollfd sources[] = {{ConnectionNumber(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
   if (!remaining_ns) {
     poll(sources, 2, -1);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/x11/x11_errors.h"
+#include "app/xlib/x11_errors.h"
 
 X11Shell::~X11Shell() {
   release_presenter();
@@ -15,24 +15,19 @@ X11Shell::~X11Shell() {
 bool X11Shell::adopt(Window window) {
   // The daemon may destroy its window at any moment: errors are expected, and counted.
   count_errors_on(display_);
-  const unsigned long errors_before = x_error_count();
+  const unsigned long errors_before = x_error_count(display_);
   // Watching first and asking second: once the selection has been made, a destruction
   // can no longer pass unnoticed, however soon it comes.
   XSelectInput(display_, window, StructureNotifyMask | VisibilityChangeMask);
   XWindowAttributes attributes{};
   const Status found = XGetWindowAttributes(display_, window, &attributes);
   XSync(display_, False);
-  if (found == 0 || x_error_count() != errors_before) return false;
+  if (found == 0 || x_error_count(display_) != errors_before) return false;
   window_ = window;
   window_size_ = {static_cast<std::uint32_t>(std::max(attributes.width, 0)),
                   static_cast<std::uint32_t>(std::max(attributes.height, 0))};
-  initial_screen_event_ = screen_watch_.start(display_, window);
+  screen_watch_.start(display_, window);
   return true;
-}
-
-void X11Shell::deliver_screen_changes() {
-  if (initial_screen_event_) deliver(*std::exchange(initial_screen_event_, std::nullopt));
-  if (const auto event = screen_watch_.poll_display_power()) deliver(*event);
 }
 
 bool X11Shell::create_presenter() {

@@ -15,8 +15,9 @@
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
-#include "app/x11/x11_presenter.h"
+#include "app/steady_clock.h"
 #include "app/xlib/screen_watch.h"
+#include "app/xlib/x11_presenter.h"
 
 class X11Shell final : public LoopShell {
  public:
@@ -50,16 +51,14 @@ class X11Shell final : public LoopShell {
   // The server's pending events, then an ending signal as a close request.
   void dispatch_pending() override;
   void wait_for_messages(std::optional<std::int64_t> remaining_ns) override;
-  // Whether anyone could see the window when it was adopted, then what DPMS says (it
-  // sends no events): once per turn of the loop.
-  void deliver_screen_changes();
 
   Display* display_;
   int signal_fd_;
   Window window_ = 0;
   ClientSize window_size_;
   std::unique_ptr<X11Presenter> presenter_;
-  ScreenWatch screen_watch_;
-  // Whether anyone could see the window when it was adopted, for the first dispatch.
-  std::optional<Event> initial_screen_event_;
+  // The watch's clock times its DPMS questions.
+  SteadyClock screen_clock_;
+  ServerDisplayPower display_power_{display_};
+  ScreenWatch screen_watch_{display_power_, screen_clock_};
 };

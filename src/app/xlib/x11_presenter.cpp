@@ -1,5 +1,5 @@
 // The X11 presenter: its connection, its two images and the copy made on its thread.
-#include "app/x11/x11_presenter.h"
+#include "app/xlib/x11_presenter.h"
 
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -8,10 +8,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
-#include "app/x11/make_x11_presenter.h"
-#include "app/x11/x11_errors.h"
+#include "app/xlib/make_x11_presenter.h"
+#include "app/xlib/x11_errors.h"
 
 namespace {
 
@@ -36,32 +35,52 @@ unsigned long place_channel(std::uint32_t value_8bit, ChannelPlace place) {
   return ((value_8bit * place.top + 127) / 255) << place.shift;
 }
 
+// Lets go of a connection and its graphics context (if any) on every way out.
+void close_connection(Display* display, GC gc) {
+  if (gc != nullptr) XFreeGC(display, gc);
+  XSync(display, False);
+  stop_counting_errors_on(display);
+  XCloseDisplay(display);
+}
+
 }  // namespace
 
 std::unique_ptr<X11Presenter> X11Presenter::create(const char* display_name, Window window) {
   Display* display = XOpenDisplay(display_name);
   if (display == nullptr) return nullptr;
   count_errors_on(display);
-  const unsigned long errors_before = x_error_count();
+  const unsigned long errors_before = x_error_count(display);
   XWindowAttributes attributes{};
   const Status found = XGetWindowAttributes(display, window, &attributes);
   GC gc = found != 0 ? XCreateGC(display, window, 0, nullptr) : nullptr;
   XSync(display, False);
-  if (found == 0 || gc == nullptr || x_error_count() != errors_before) {
-    if (gc != nullptr) XFreeGC(display, gc);
-    stop_counting_errors_on(display);
-    XCloseDisplay(display);
+  if (found == 0 || gc == nullptr || x_error_count(display) != errors_before) {
+    close_connection(display, gc);
     return nullptr;
   }
-  return std::unique_ptr<X11Presenter>(
-      new X11Presenter(display, window, attributes.visual, attributes.depth, gc));
+  const bool server_has_shm = XShmQueryExtension(display) == True;
+  const int completion_event = server_has_shm ? XShmGetEventBase(display) + ShmCompletion : 0;
+  try {
+    return std::unique_ptr<X11Presenter>(
+        new X11Presenter({display, window, attributes.visual, attributes.depth, gc,
+                          completion_event, server_has_shm}));
+  } catch (...) {
+    // No memory for the presenter, or its thread failed to start: nothing owns the
+    // connection yet.
+    close_connection(display, gc);
+    throw;
+  }
 }
 
-X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth, GC gc)
-    : display_(display), window_(window), visual_(visual), depth_(depth), gc_(gc), thread_(*this) {
-  server_has_shm_ = XShmQueryExtension(display_) == True;
-  if (server_has_shm_) completion_event_ = XShmGetEventBase(display_) + ShmCompletion;
-}
+X11Presenter::X11Presenter(const Connection& connection)
+    : display_(connection.display),
+      window_(connection.window),
+      visual_(connection.visual),
+      depth_(connection.depth),
+      gc_(connection.gc),
+      completion_event_(connection.completion_event),
+      server_has_shm_(connection.server_has_shm),
+      thread_(*this) {}
 
 X11Presenter::~X11Presenter() {
   release();
@@ -80,10 +99,10 @@ bool X11Presenter::create_shared_image(Buffer& buffer, ClientSize size) {
         address == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(address);
     if (buffer.shared.shmaddr != nullptr) {
       buffer.shared.readOnly = False;
-      const unsigned long errors_before = x_error_count();
+      const unsigned long errors_before = x_error_count(display_);
       XShmAttach(display_, &buffer.shared);
       XSync(display_, False);
-      buffer.attached = x_error_count() == errors_before;
+      buffer.attached = x_error_count(display_) == errors_before;
     }
     // Marked for removal at once, so that the segment goes with the last detach even if
     // the process is killed.
@@ -127,11 +146,7 @@ void X11Presenter::release_buffer(Buffer& buffer) {
 }
 
 bool X11Presenter::resize_surface(ClientSize size) {
-  constexpr auto largest = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
-  if (display_ == nullptr || size.width == 0 || size.height == 0 || size.width > largest ||
-      size.height > largest) {
-    return false;
-  }
+  if (display_ == nullptr) return false;
   if (buffers_[0].image != nullptr && size == surface_size_) return true;
   // Neither image may be in the server's hands while it is replaced.
   thread_.wait_until_idle();
@@ -172,10 +187,6 @@ void X11Presenter::present() {
   thread_.present();
 }
 
-void X11Presenter::wait_until_idle() {
-  thread_.wait_until_idle();
-}
-
 void X11Presenter::convert_staging(Buffer& buffer) const {
   // Any other true-colour visual: each channel scaled to its bits, and the bits that
   // belong to no channel (the alpha of a 32-bit visual) set, so the frame is opaque.
@@ -210,7 +221,7 @@ void X11Presenter::wait_for_completion(const Buffer& buffer, unsigned long error
       }
     }
     // The drawable is gone (the daemon destroyed its window): no completion will come.
-    if (x_error_count() != errors_before) return;
+    if (x_error_count(display_) != errors_before) return;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     if (poll(&connection, 1, COMPLETION_TIMEOUT_MS) <= 0) return;
   }
@@ -219,7 +230,7 @@ void X11Presenter::wait_for_completion(const Buffer& buffer, unsigned long error
 void X11Presenter::copy_to_window(unsigned index) noexcept {
   Buffer& buffer = buffers_[index];
   if (!lends_image_) convert_staging(buffer);
-  const unsigned long errors_before = x_error_count();
+  const unsigned long errors_before = x_error_count(display_);
   if (buffer.attached) {
     XShmPutImage(display_, window_, gc_, buffer.image, 0, 0, 0, 0, surface_size_.width,
                  surface_size_.height, True);
@@ -240,10 +251,7 @@ void X11Presenter::release() {
   for (Buffer& buffer : buffers_) release_buffer(buffer);
   surface_size_ = {};
   lends_image_ = false;
-  XFreeGC(display_, gc_);
-  XSync(display_, False);
-  stop_counting_errors_on(display_);
-  XCloseDisplay(display_);
+  close_connection(display_, gc_);
   display_ = nullptr;
 }
 

@@ -1,11 +1,10 @@
 // The event table and the exit rules: every event the shell delivers passes through
 // handle_event, which opens the window, ends the run on the first sign of a user and
 // hands redraws and idle turns to the frame driver.
-#include "app/app_state.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/frame_driver.h"
 
 namespace {
@@ -58,11 +57,10 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
       apply_motion_rule(state, event.x, event.y, shell);
       break;
     case EventKind::RedrawRequested:
-      draw_frame(state, shell, clock);
-      advance_deadline(state, clock);
+      redraw(state, shell, clock);
       break;
     case EventKind::AboutToWait:
-      request_due_frame(state, shell, clock);
+      draw_due_frame(state, shell, clock);
       break;
     case EventKind::ScreenHidden:
       state.hidden = true;
@@ -72,7 +70,7 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
         state.hidden = false;
         // Due at once. The clock fields were left alone while hidden, so the frame sees
         // the whole pause as one step, clamped as after a minimised window.
-        state.next_frame = clock.now_ns();
+        make_frame_due_now(state, clock);
       }
       break;
     case EventKind::MouseWheel:
@@ -97,8 +95,7 @@ void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
     return;
   }
   state.window = true;
-  // The first frame is due at once.
-  state.next_frame = clock.now_ns();
+  make_frame_due_now(state, clock);
 }
 
 void release_app_state(AppState& state, Shell& shell) {

@@ -1,6 +1,6 @@
-// The framebuffer presenter: two top-down 32-bit DIB sections, each selected into a
-// memory device context of its own, copied whole to the window on the presenter's
-// thread while the next frame is drawn into the other.
+// The Win32 presenter: two top-down 32-bit DIB sections, each selected into a memory
+// device context of its own, copied whole to the window on the presenter's thread while
+// the next frame is drawn into the other.
 //
 // What this relies on from GDI and USER: device contexts and bitmaps belong to the
 // process, not to the thread that made them, but a context must never be used by two
@@ -12,37 +12,45 @@
 // rule for touching a DIB section's bits after GDI has used them. GetDC, BitBlt and
 // ValidateRect send no messages to the window, so the copy never waits on the window's
 // thread, and that thread may wait for the copy without a deadlock.
-#include <windows.h>
+#include "app/win32/win32_presenter.h"
 
-#include <limits>
-
-#include "app/win32/win32_shell.h"
-
-bool Win32Shell::create_presenter() {
-  if (window_ == nullptr) return false;
-  if (presenter_created_) return true;
-  for (Buffer& buffer : buffers_) {
-    buffer.memory_dc = CreateCompatibleDC(nullptr);
-    if (buffer.memory_dc == nullptr) {
-      release_presenter();
-      return false;
+std::unique_ptr<Win32Presenter> Win32Presenter::create(HWND window) {
+  if (window == nullptr) return nullptr;
+  std::array<HDC, 2> memory_dcs{};
+  const auto delete_contexts = [&memory_dcs] {
+    for (const HDC context : memory_dcs) {
+      if (context != nullptr) DeleteDC(context);
+    }
+  };
+  for (HDC& context : memory_dcs) {
+    context = CreateCompatibleDC(nullptr);
+    if (context == nullptr) {
+      delete_contexts();
+      return nullptr;
     }
   }
   try {
-    // The conversion to the private base is made here, where it is accessible.
-    present_thread_ = std::make_unique<PresentThread>(static_cast<PresentThread::Copier&>(*this));
+    return std::unique_ptr<Win32Presenter>(new Win32Presenter(window, memory_dcs));
   } catch (...) {
-    release_presenter();
-    return false;
+    // No memory for the presenter, or its thread failed to start: nothing owns the
+    // contexts yet.
+    delete_contexts();
+    return nullptr;
   }
-  presenter_created_ = true;
-  return true;
 }
 
-// Puts each context's own bitmap back and deletes the DIB sections, if any.
-void Win32Shell::release_surface() {
+Win32Presenter::Win32Presenter(HWND window, const std::array<HDC, 2>& memory_dcs)
+    : window_(window),
+      buffers_{Buffer{memory_dcs[0]}, Buffer{memory_dcs[1]}},
+      thread_(static_cast<PresentThread::Copier&>(*this)) {}
+
+Win32Presenter::~Win32Presenter() {
+  release();
+}
+
+void Win32Presenter::release_surface() {
   // Neither section may be in a copy while it goes.
-  if (present_thread_) present_thread_->wait_until_idle();
+  thread_.wait_until_idle();
   for (Buffer& buffer : buffers_) {
     if (buffer.bitmap == nullptr) continue;
     SelectObject(buffer.memory_dc, buffer.original_bitmap);
@@ -53,12 +61,8 @@ void Win32Shell::release_surface() {
   surface_size_ = {};
 }
 
-bool Win32Shell::resize_surface(ClientSize size) {
-  constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
-  if (!presenter_created_) return false;
-  if (size.width == 0 || size.height == 0 || size.width > largest || size.height > largest) {
-    return false;
-  }
+bool Win32Presenter::resize_surface(ClientSize size) {
+  if (released_) return false;
   if (buffers_[0].bitmap != nullptr && size == surface_size_) return true;
 
   release_surface();
@@ -91,18 +95,22 @@ bool Win32Shell::resize_surface(ClientSize size) {
   return true;
 }
 
-std::span<std::uint32_t> Win32Shell::borrow_pixels() {
-  if (buffers_[0].pixels == nullptr || !present_thread_) return {};
-  const Buffer& buffer = buffers_[present_thread_->borrow()];
+std::span<std::uint32_t> Win32Presenter::borrow_pixels() {
+  if (buffers_[0].pixels == nullptr) return {};
+  const Buffer& buffer = buffers_[thread_.borrow()];
   return {buffer.pixels, static_cast<std::size_t>(surface_size_.width) * surface_size_.height};
 }
 
-void Win32Shell::present() {
-  if (window_ == nullptr || buffers_[0].bitmap == nullptr || !present_thread_) return;
-  present_thread_->present();
+void Win32Presenter::present() {
+  if (buffers_[0].bitmap == nullptr) return;
+  thread_.present();
 }
 
-void Win32Shell::copy_to_window(unsigned index) noexcept {
+void Win32Presenter::wait_until_idle() {
+  thread_.wait_until_idle();
+}
+
+void Win32Presenter::copy_to_window(unsigned index) noexcept {
   const Buffer& buffer = buffers_[index];
   if (const HDC window_dc = GetDC(window_)) {
     BitBlt(window_dc, 0, 0, static_cast<int>(surface_size_.width),
@@ -120,14 +128,14 @@ void Win32Shell::copy_to_window(unsigned index) noexcept {
   MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
-void Win32Shell::release_presenter() {
+void Win32Presenter::release() {
+  if (released_) return;
   // Nothing is copied after this: the thread ends (after the copy in flight) first.
-  if (present_thread_) present_thread_->stop();
+  thread_.stop();
   release_surface();
-  present_thread_.reset();
   for (Buffer& buffer : buffers_) {
     if (buffer.memory_dc != nullptr) DeleteDC(buffer.memory_dc);
     buffer = Buffer{};
   }
-  presenter_created_ = false;
+  released_ = true;
 }

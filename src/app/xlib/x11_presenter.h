@@ -30,7 +30,6 @@ class X11Presenter final : public WindowPresenter, private PresentThread::Copier
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
   void present() override;
-  void wait_until_idle() override;
   void release() override;
 
  private:
@@ -45,7 +44,18 @@ class X11Presenter final : public WindowPresenter, private PresentThread::Copier
     std::vector<std::uint32_t> staging;
   };
 
-  X11Presenter(Display* display, Window window, Visual* visual, int depth, GC gc);
+  // What create has made and learnt, handed to the presenter whole, so that every field
+  // is set before the thread (the last member) starts.
+  struct Connection {
+    Display* display;
+    Window window;
+    Visual* visual;
+    int depth;
+    GC gc;
+    int completion_event;
+    bool server_has_shm;
+  };
+  explicit X11Presenter(const Connection& connection);
   void copy_to_window(unsigned buffer) noexcept override;
   bool create_shared_image(Buffer& buffer, ClientSize size);
   bool create_plain_image(Buffer& buffer, ClientSize size);
@@ -56,20 +66,17 @@ class X11Presenter final : public WindowPresenter, private PresentThread::Copier
   void wait_for_completion(const Buffer& buffer, unsigned long errors_before);
 
   // This presenter's own connection: used on the presenter's thread during a copy, and
-  // on the driver's thread only while no copy runs (after wait_until_idle).
+  // on the driver's thread only while no copy runs (after the thread's wait_until_idle).
   Display* display_;
   Window window_;
   Visual* visual_;
   int depth_;
   GC gc_;
-  int completion_event_ = 0;
-  bool server_has_shm_ = false;
+  int completion_event_;
+  bool server_has_shm_;
   ClientSize surface_size_;
   bool lends_image_ = false;
   std::array<Buffer, 2> buffers_;
   // Last, so that it is the first to go: its thread ends before anything it copies.
   PresentThread thread_;
 };
-
-// The X11 presenter for a window of the named display, as the SDL2 backend asks for it.
-std::unique_ptr<WindowPresenter> make_x11_presenter(const char* display_name, unsigned long window);
