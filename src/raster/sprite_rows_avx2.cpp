@@ -102,8 +102,10 @@ __m256i within(__m256i index, __m256i limit) {
 }
 
 // Asks for the cache line holding the byte `offset` bytes on from `base`. Only a hint:
-// the address is never read, so it may lie outside the bitmap.
-void prefetch(const std::uint8_t* base, std::int64_t offset) {
+// the address is never read, so it may lie outside the bitmap. Always built in where it
+// is used: left as a call, the compiler takes it for a function without effects and
+// drops the calls altogether.
+[[gnu::always_inline]] inline void prefetch(const std::uint8_t* base, std::int64_t offset) {
   const auto address = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset);
   _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
 }
