@@ -1,7 +1,7 @@
 // The sprite row loops for AVX2: eight frame pixels per step, every value computed with
 // the operations of the scalar rule in the same order (this file is built without FMA),
 // mask bytes and texels fetched by plain loads (gathers only at the bitmap's edges), and
-// only the pixels the rule changes written. Besides its own lane helpers it calls nothing
+// only the pixels the rule changes given new words. Besides its own lane helpers it calls nothing
 // inline from other headers, so no AVX2 copy of shared code can reach processors without
 // it.
 #include <immintrin.h>
@@ -79,9 +79,19 @@ __m256i load_pixels(const std::uint32_t* pixels, __m256i in_row, bool whole) {
   return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), in_row);
 }
 
-// Only the lanes in `changed` take their new word; the others, and lanes beyond the row,
-// are not written at all.
-void store_pixels(std::uint32_t* pixels, __m256i new_words, __m256i changed) {
+// Only the lanes in `changed` take their new word. In a whole step the others get back
+// the word just read from them: a blend and a plain store cost a few cycles where a
+// masked store costs a dozen on some processors (AMD's Zen splits it into 42 parts). No
+// other thread writes these pixels meanwhile, as bands are made of whole rows. The lanes
+// beyond the row in its last, shorter step must not be touched at all, so that step keeps
+// the masked store.
+void store_pixels(std::uint32_t* pixels, __m256i old_words, __m256i new_words, __m256i changed,
+                  bool whole) {
+  if (whole) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels),
+                        _mm256_blendv_epi8(old_words, new_words, changed));
+    return;
+  }
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), changed, new_words);
 }
 
@@ -92,8 +102,10 @@ __m256i within(__m256i index, __m256i limit) {
 }
 
 // Asks for the cache line holding the byte `offset` bytes on from `base`. Only a hint:
-// the address is never read, so it may lie outside the bitmap.
-void prefetch(const std::uint8_t* base, std::int64_t offset) {
+// the address is never read, so it may lie outside the bitmap. Always built in where it
+// is used: left as a call, the compiler takes it for a function without effects and
+// drops the calls altogether.
+[[gnu::always_inline]] inline void prefetch(const std::uint8_t* base, std::int64_t offset) {
   const auto address = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset);
   _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
 }
@@ -109,7 +121,7 @@ constexpr int PREFETCH_LANES[] = {0, LANES - 1};
 
 // The four taps of eight samples whose top-left texels are at `top_left`, all inside
 // the bitmap: each sample's two texels of a row are one 64-bit load.
-FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
+[[gnu::always_inline]] inline FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
   alignas(32) std::int32_t index[LANES];
   _mm256_store_si256(reinterpret_cast<__m256i*>(index), top_left);
   const std::uint8_t* texels = bitmap.pixels;
@@ -144,12 +156,31 @@ FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
   return taps;
 }
 
+// The byte `shift` bits up in each word, as a float: the same value as channel(), in one
+// integer step instead of two (the top byte needs no mask, the others one shuffle).
+__m256 byte_lane(__m256i words, int shift) {
+  switch (shift) {
+    case 24:
+      return _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24));
+    case 16:
+      return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
+          words, _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1, 2,
+                                  -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1)));
+    case 8:
+      return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
+          words, _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1,
+                                  -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1)));
+    default:
+      return channel(words, shift);
+  }
+}
+
 // Sum over the four taps of one byte times the tap's weight, in tap order. Every term is
 // at least +0, so the rule's start from +0 adds nothing to the first one.
 __m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
-  __m256 sum = _mm256_mul_ps(channel(taps.tap[0], shift), weights[0]);
+  __m256 sum = _mm256_mul_ps(byte_lane(taps.tap[0], shift), weights[0]);
   for (int tap = 1; tap < 4; ++tap) {
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(channel(taps.tap[tap], shift), weights[tap]));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(byte_lane(taps.tap[tap], shift), weights[tap]));
   }
   return sum;
 }
@@ -172,8 +203,11 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
   return bytes;
 }
 
-void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
-                std::int64_t x, __m256i in_row, bool whole, bool target_in_range) {
+// The steps are built into their row loops, which then hold the row's constants in
+// registers; as calls they reload and spill them every eight pixels.
+[[gnu::always_inline]] inline void shade_step(const SpriteRow& row, const SpriteMapping& mapping,
+                                              const SpriteBitmap& bitmap, std::int64_t x,
+                                              __m256i in_row, bool whole, bool target_in_range) {
   // The frame's rows further down, which later rows of the pass will blend into.
   prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -203,8 +237,8 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
                                  _mm256_set1_ps(0.55f));
   std::uint32_t* pixels = row.pixels + x;
   const __m256i old_words = load_pixels(pixels, in_row, whole);
-  const __m256 r = channel(old_words, 16);
-  const __m256 g = channel(old_words, 8);
+  const __m256 r = byte_lane(old_words, 16);
+  const __m256 g = byte_lane(old_words, 8);
   const __m256 b = channel(old_words, 0);
   const Colour& target = bitmap.glow_colour;
   const __m256 red =
@@ -213,12 +247,15 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.green), g), a), g);
   const __m256 blue =
       _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(target.blue), b), a), b);
-  store_pixels(pixels, target_in_range ? pack_in_range(red, green, blue) : pack(red, green, blue),
-               changed);
+  store_pixels(pixels, old_words,
+               target_in_range ? pack_in_range(red, green, blue) : pack(red, green, blue), changed,
+               whole);
 }
 
-void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
-                    std::int64_t x, __m256i in_row, bool whole) {
+[[gnu::always_inline]] inline void composite_step(const SpriteRow& row,
+                                                  const SpriteMapping& mapping,
+                                                  const SpriteBitmap& bitmap, std::int64_t x,
+                                                  __m256i in_row, bool whole) {
   // The frame's rows further down, which later rows of the pass will blend into.
   prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
   const Samples samples = map_samples(mapping, row, x, in_row);
@@ -281,16 +318,22 @@ void composite_step(const SpriteRow& row, const SpriteMapping& mapping, const Sp
   const __m256 f = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
   std::uint32_t* pixels = row.pixels + x;
   const __m256i old_words = load_pixels(pixels, in_row, whole);
-  const __m256 red = _mm256_add_ps(sum_red, _mm256_mul_ps(channel(old_words, 16), f));
-  const __m256 green = _mm256_add_ps(sum_green, _mm256_mul_ps(channel(old_words, 8), f));
+  const __m256 red = _mm256_add_ps(sum_red, _mm256_mul_ps(byte_lane(old_words, 16), f));
+  const __m256 green = _mm256_add_ps(sum_green, _mm256_mul_ps(byte_lane(old_words, 8), f));
   const __m256 blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(old_words, 0), f));
-  store_pixels(pixels, pack(red, green, blue), changed);
+  store_pixels(pixels, old_words, pack(red, green, blue), changed, whole);
 }
 
 }  // namespace
 
-void shade_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
-                    const SpriteBitmap& bitmap) {
+// The row loops work on their own copies of the row, the mapping and the bitmap: the
+// compiler then knows that the pixels they store cannot change them, and keeps their
+// values in registers across the whole row instead of loading them again every step.
+void shade_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in,
+                    const SpriteBitmap& bitmap_in) {
+  const SpriteRow row = row_in;
+  const SpriteMapping mapping = mapping_in;
+  const SpriteBitmap bitmap = bitmap_in;
   const bool target_in_range = bitmap.glow_colour_in_range;
   std::int64_t x = row.first;
   const __m256i all = _mm256_set1_epi32(-1);
@@ -302,8 +345,11 @@ void shade_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
   }
 }
 
-void composite_row_avx2(const SpriteRow& row, const SpriteMapping& mapping,
-                        const SpriteBitmap& bitmap) {
+void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in,
+                        const SpriteBitmap& bitmap_in) {
+  const SpriteRow row = row_in;
+  const SpriteMapping mapping = mapping_in;
+  const SpriteBitmap bitmap = bitmap_in;
   std::int64_t x = row.first;
   const __m256i all = _mm256_set1_epi32(-1);
   for (; x + LANES <= row.last; x += LANES) composite_step(row, mapping, bitmap, x, all, true);
