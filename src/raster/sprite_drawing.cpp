@@ -93,14 +93,16 @@ void draw_sprite_pass(FrameBuffer frame, const SpriteImage& image, float cx, flo
                               wf, hf};
   const auto channel_in_range = [](float value) { return value >= 0.0f && value <= 255.0f; };
   const Colour& glow = image.glow_colour;
-  SpriteBitmap bitmap{
-      image.pixels.data(),
-      image.shadow_mask.data(),
-      image.width,
-      image.height,
-      glow,
-      channel_in_range(glow.red) && channel_in_range(glow.green) && channel_in_range(glow.blue)};
-  bitmap.rows_ahead = rows_ahead(mapping, image.width);
+  // Named fields: by position, a field added in between would silently take another's value.
+  const SpriteBitmap bitmap{.pixels = image.pixels.data(),
+                            .shadow_mask = image.shadow_mask.data(),
+                            .width = image.width,
+                            .height = image.height,
+                            .glow_colour = glow,
+                            .rows_ahead = rows_ahead(mapping, image.width),
+                            .glow_colour_in_range = channel_in_range(glow.red) &&
+                                                    channel_in_range(glow.green) &&
+                                                    channel_in_range(glow.blue)};
   const std::int64_t frame_ahead =
       FRAME_PREFETCH_ROWS * static_cast<std::int64_t>(std::min(frame.width, MAX_FRAME_WIDTH));
   const RowLoop loop = row_loop(pass, set, fits_vector_loops(image, box));
