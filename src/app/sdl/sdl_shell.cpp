@@ -17,6 +17,16 @@
 
 namespace {
 
+// SDL's X11 handles of the window, where SDL runs on X11; absent elsewhere.
+std::optional<SDL_SysWMinfo> x11_window_info(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return std::nullopt;
+  }
+  return info;
+}
+
 // The display that holds the desktop origin is the primary one.
 int primary_display_index() {
   const int count = SDL_GetNumVideoDisplays();
@@ -60,18 +70,17 @@ bool SdlShell::create_window() {
 
 bool SdlShell::mark_full_screen_before_mapping() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  const std::optional<SDL_SysWMinfo> info = x11_window_info(window_);
+  if (!info) return false;
   // SDL's own full screen on X11 asks the window manager once the window is mapped and
   // then watches it for 100 ms in case it moves, which holds up the first frame (and,
   // with no window manager or one that leaves a window covering the display where it
   // is, always takes the whole 100 ms). A window not yet mapped states it in its own
   // _NET_WM_STATE instead (beside the always-on-top that SDL has put there), which a
   // window manager reads as it maps the window.
-  Display* display = info.info.x11.display;
+  Display* display = info->info.x11.display;
   Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
+  XChangeProperty(display, info->info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
                   XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(&full_screen), 1);
   return true;
 #else
@@ -80,19 +89,18 @@ bool SdlShell::mark_full_screen_before_mapping() {
 }
 
 void SdlShell::watch_screen() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const std::optional<SDL_SysWMinfo> info = x11_window_info(window_);
+  if (!info) return;
   // SDL already selects StructureNotifyMask on its window; with system events enabled it
   // passes on every X event it reads, the screen saver's notifications included.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  x11_connection_ = ConnectionNumber(info.info.x11.display);
+  x11_connection_ = ConnectionNumber(info->info.x11.display);
   // A lost connection to the server ends the run quietly, on SDL's connection as on the
   // presenter's.
   end_quietly_on_lost_connection();
-  display_power_.emplace(info.info.x11.display);
+  display_power_.emplace(info->info.x11.display);
   screen_watch_.emplace(*display_power_, screen_clock_);
-  screen_watch_->start(info.info.x11.display, info.info.x11.window);
+  screen_watch_->start(info->info.x11.display, info->info.x11.window);
 }
 
 std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event) {
@@ -105,11 +113,9 @@ std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event
 
 bool SdlShell::create_presenter() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+  if (const std::optional<SDL_SysWMinfo> info = x11_window_info(window_)) {
     // Its own connection to the display SDL uses, drawing into SDL's window.
-    presenter_ = make_x11_presenter(DisplayString(info.info.x11.display), info.info.x11.window);
+    presenter_ = make_x11_presenter(DisplayString(info->info.x11.display), info->info.x11.window);
     if (presenter_ != nullptr) return true;
   }
 #endif
@@ -191,15 +197,14 @@ void SdlShell::release_window() {
 
 void SdlShell::take_window_off_screen() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const std::optional<SDL_SysWMinfo> info = x11_window_info(window_);
+  if (!info) return;
   // Before SDL hides a full-screen window it asks the window manager to end the full
   // screen and then watches the window for 100 ms in case it moves, with the scene
   // still showing; a window that is no longer mapped skips all of that (and SDL's own
   // wait for the unmap). Withdrawn as the window manager expects of a top-level window.
-  Display* display = info.info.x11.display;
-  XWithdrawWindow(display, info.info.x11.window, DefaultScreen(display));
+  Display* display = info->info.x11.display;
+  XWithdrawWindow(display, info->info.x11.window, DefaultScreen(display));
   XFlush(display);
 #endif
 }
