@@ -329,28 +329,15 @@ fi
 echo "$status" >"$here/program.status"
 WRAPPER
   chmod 755 "$xss_home/lumabreeze" "$xss_home/record-status"
-  cat >"$xss_home/.xscreensaver" <<CONFIG
-timeout: 0:30:00
-cycle: 0:00:00
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-mode: one
-selected: 0
-programs: "Lumabreeze" $xss_home/record-status $xss_home/lumabreeze -root \\n
-CONFIG
+  write_xscreensaver_config "$xss_home" "$xss_home/record-status $xss_home/lumabreeze -root"
   local as_user=()
   if (($(id -u) == 0)); then
     chown -R nobody: "$xss_home"
     as_user=(runuser -u nobody --)
   fi
-  "${as_user[@]}" env HOME="$xss_home" DISPLAY="$DISPLAY" xscreensaver -no-splash -verbose \
-    >"$work/xscreensaver.log" 2>&1 &
-  xss_runner_pid=$!
-  wait_until 30 xscreensaver-command -version >/dev/null 2>&1 ||
-    fail "the daemon did not start: $(tail -5 "$work/xscreensaver.log")" || return 1
+  start_xscreensaver_daemon "$work/xscreensaver.log" \
+    "${as_user[@]}" env HOME="$xss_home" DISPLAY="$DISPLAY" || return 1
+  xss_runner_pid=$xscreensaver_pid
 
   x11 xscreensaver-command -activate >/dev/null
   wait_until 20 test -s "$xss_home/program.pid" ||

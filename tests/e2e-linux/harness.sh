@@ -187,6 +187,48 @@ lose_display() {
   xvfb_pid=""
 }
 
+# XScreenSaver's settings in HOME/.xscreensaver: PROGRAM_LINE as its one program, no
+# lock, no fades and no power saving, so that it blanks at once when asked.
+write_xscreensaver_config() {
+  cat >"$1/.xscreensaver" <<CONFIG
+timeout: 0:30:00
+cycle: 0:00:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+mode: one
+selected: 0
+programs: "Lumabreeze" $2 \\n
+CONFIG
+}
+
+# Starts XScreenSaver as RUNNER... gives it (the user and environment it runs with), its
+# output in LOG, and waits until it answers; its process is in $xscreensaver_pid.
+# Once, in a whole test run on a loaded machine, the daemon hung right after announcing
+# its process, before its first question to the server, and did not answer for 30 s.
+# Such a start is ended (its log printed) and made once more, so that the suites test
+# the program rather than the daemon's start; a second such start fails.
+start_xscreensaver_daemon() {
+  local log=$1
+  shift
+  local attempt hung
+  for attempt in 1 2; do
+    "$@" xscreensaver -no-splash -verbose >"$log" 2>&1 &
+    xscreensaver_pid=$!
+    wait_until 30 "$@" xscreensaver-command -version >/dev/null 2>&1 && return 0
+    echo "    XScreenSaver did not answer (start $attempt): $(tail -20 "$log")"
+    # The daemon may run under runuser, as its child; a hung one may not heed a
+    # forwarded signal.
+    hung=$(pgrep -P "$xscreensaver_pid")
+    kill -KILL $hung "$xscreensaver_pid" 2>/dev/null
+    wait "$xscreensaver_pid" 2>/dev/null
+    xscreensaver_pid=""
+  done
+  fail "the daemon did not start"
+}
+
 # Runs each case function, reports it in TAP's words with its duration, and ends any
 # program a failed case left running. The suite's status is 0 when all passed.
 run_cases() {

@@ -152,38 +152,11 @@ start_mate_screensaver() {
 # Starts XScreenSaver with COMMAND as its one program, blanking at once when asked.
 start_xscreensaver() {
   make_daemon_home
-  cat >"$daemon_home/.xscreensaver" <<CONFIG
-timeout: 0:30:00
-cycle: 0:00:00
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-mode: one
-selected: 0
-programs: "Lumabreeze" $1 \\n
-CONFIG
+  write_xscreensaver_config "$daemon_home" "$1"
   chown -R nobody: "$daemon_home"
   daemon=xscreensaver
-  # Once, in a whole test run on a loaded machine, the daemon hung right after announcing
-  # its process, before its first question to the server, and did not answer for 30 s.
-  # Such a start is ended (its log printed) and made once more, so that the suite tests
-  # the program rather than the daemon's start; a second such start fails the case.
-  local attempt
-  for attempt in 1 2; do
-    as_daemon_user xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
-    daemon_runner_pid=$!
-    wait_until 30 as_daemon_user xscreensaver-command -version >/dev/null 2>&1 && return 0
-    echo "    XScreenSaver did not answer (start $attempt): $(tail -20 "$work/daemon.log")"
-    # The daemon is runuser's child; a hung one may not heed the forwarded signal.
-    local hung
-    hung=$(pgrep -P "$daemon_runner_pid")
-    kill -KILL $hung "$daemon_runner_pid" 2>/dev/null
-    wait "$daemon_runner_pid" 2>/dev/null
-    daemon_runner_pid=""
-  done
-  fail "the daemon did not start"
+  start_xscreensaver_daemon "$work/daemon.log" as_daemon_user || return 1
+  daemon_runner_pid=$xscreensaver_pid
 }
 
 daemon_has_ended() { ! kill -0 "$daemon_runner_pid" 2>/dev/null; }
