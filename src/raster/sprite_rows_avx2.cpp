@@ -110,6 +110,15 @@ __m256i within(__m256i index, __m256i limit) {
   _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
 }
 
+// Makes the compiler read the array's values back from memory instead of extracting them
+// from the vector register just stored there: plain loads use the load units, where each
+// extraction takes a turn on the two vector units that also move every value between
+// general and vector registers, the busiest units of these loops.
+template <typename Array>
+[[gnu::always_inline]] inline void read_back_from_memory(Array& array) {
+  asm volatile("" : "+m"(array));
+}
+
 // The texel words of the four bilinear taps of eight samples, in tap order.
 struct FourTaps {
   __m256i tap[4];
@@ -124,6 +133,7 @@ constexpr int PREFETCH_LANES[] = {0, LANES - 1};
 [[gnu::always_inline]] inline FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
   alignas(32) std::int32_t index[LANES];
   _mm256_store_si256(reinterpret_cast<__m256i*>(index), top_left);
+  read_back_from_memory(index);
   const std::uint8_t* texels = bitmap.pixels;
   const std::uint64_t row_bytes = bitmap.width * 4;
   // Eight samples span one or two cache lines of each of their two bitmap rows; the same
@@ -133,26 +143,27 @@ constexpr int PREFETCH_LANES[] = {0, LANES - 1};
     prefetch(texels, ahead);
     prefetch(texels + row_bytes, ahead);
   }
-  std::int64_t top[LANES];
-  std::int64_t bottom[LANES];
-  for (int lane = 0; lane < LANES; ++lane) {
-    const std::uint8_t* pair = texels + static_cast<std::uint64_t>(index[lane]) * 4;
-    std::memcpy(&top[lane], pair, 8);
-    std::memcpy(&bottom[lane], pair + row_bytes, 8);
-  }
-  // Pairs (left, right) of lanes 0-3 and 4-7, split into the left and the right texels
-  // of lanes 0-7 in order.
-  const auto split = [](const std::int64_t* pairs, __m256i& left, __m256i& right) {
+  // Each sample's two texels of a row are one 64-bit load; lanes 0, 1 and 4, 5 share a
+  // register, as do 2, 3 and 6, 7, which one shuffle splits into left and right texels in
+  // lane order.
+  const auto pairs_of = [&](std::uint64_t offset, int first, int second) {
+    const auto* one = texels + static_cast<std::uint64_t>(index[first]) * 4 + offset;
+    const auto* other = texels + static_cast<std::uint64_t>(index[second]) * 4 + offset;
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(one))),
+                     reinterpret_cast<const double*>(other)));
+  };
+  const auto split = [&](std::uint64_t offset, __m256i& left, __m256i& right) {
     const __m256 low =
-        _mm256_castsi256_ps(_mm256_setr_epi64x(pairs[0], pairs[1], pairs[2], pairs[3]));
+        _mm256_castsi256_ps(_mm256_set_m128i(pairs_of(offset, 4, 5), pairs_of(offset, 0, 1)));
     const __m256 high =
-        _mm256_castsi256_ps(_mm256_setr_epi64x(pairs[4], pairs[5], pairs[6], pairs[7]));
-    left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88)), 0xD8);
-    right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8);
+        _mm256_castsi256_ps(_mm256_set_m128i(pairs_of(offset, 6, 7), pairs_of(offset, 2, 3)));
+    left = _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88));
+    right = _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD));
   };
   FourTaps taps;
-  split(top, taps.tap[0], taps.tap[1]);
-  split(bottom, taps.tap[2], taps.tap[3]);
+  split(0, taps.tap[0], taps.tap[1]);
+  split(row_bytes, taps.tap[2], taps.tap[3]);
   return taps;
 }
 
@@ -185,33 +196,35 @@ __m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
   return sum;
 }
 
-// The mask bytes at eight offsets: plain byte loads inserted straight into a register,
-// which beats a gather of the words that hold them.
+// The mask bytes at eight offsets, gathered in a general register: the offsets go through
+// memory and the bytes are shifted into place by the integer units, which leaves the
+// few vector units that move values between general and vector registers free (they
+// were the bottleneck when each offset was extracted and each byte inserted there).
 __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ahead) {
   alignas(32) std::int32_t offsets[LANES];
   _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
+  read_back_from_memory(offsets);
   prefetch(mask, std::int64_t{offsets[0]} + rows_ahead);
   prefetch(mask, std::int64_t{offsets[LANES - 1]} + rows_ahead);
-  __m128i bytes = _mm_cvtsi32_si128(mask[offsets[0]]);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[1]], 1);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[2]], 2);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[3]], 3);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[4]], 4);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[5]], 5);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[6]], 6);
-  bytes = _mm_insert_epi8(bytes, mask[offsets[7]], 7);
-  return bytes;
+  std::uint64_t bytes = 0;
+  for (int lane = 0; lane < LANES; ++lane) {
+    bytes |= std::uint64_t{mask[offsets[lane]]} << (8 * lane);
+  }
+  return _mm_cvtsi64_si128(static_cast<long long>(bytes));
 }
 
-// The steps are built into their row loops, which then hold the row's constants in
-// registers; as calls they reload and spill them every eight pixels.
-[[gnu::always_inline]] inline void shade_step(const SpriteRow& row, const SpriteMapping& mapping,
-                                              const SpriteBitmap& bitmap, std::int64_t x,
-                                              __m256i in_row, bool whole, bool target_in_range) {
-  // The frame's rows further down, which later rows of the pass will blend into.
-  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+// Steps per chunk of a row: the mask bytes of a whole chunk are looked up before any of
+// its pixels is blended, so each loop's steps are short and independent of one another
+// and the processor overlaps many of them, where one long step per eight pixels kept it
+// waiting on its own chain of loads.
+constexpr int CHUNK_STEPS = 32;
+
+// The mask byte of each lane of the step at x, 0 for lanes the rule leaves alone.
+[[gnu::always_inline]] inline __m256i shade_mask(const SpriteRow& row, const SpriteMapping& mapping,
+                                                 const SpriteBitmap& bitmap, std::int64_t x,
+                                                 __m256i in_row) {
   const Samples samples = map_samples(mapping, row, x, in_row);
-  if (_mm256_testz_si256(samples.visited, samples.visited)) return;
+  if (_mm256_testz_si256(samples.visited, samples.visited)) return _mm256_setzero_si256();
   // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit.
   const __m256i column = rounded_index(samples.u);
   const __m256i row_index = rounded_index(samples.v);
@@ -220,18 +233,25 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
       _mm256_and_si256(
           within(column, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           within(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.height)))));
-  if (_mm256_testz_si256(read, read)) return;
+  if (_mm256_testz_si256(read, read)) return _mm256_setzero_si256();
   // Lanes not read point at byte 0 and are cleared afterwards.
   const __m256i index = _mm256_and_si256(
       _mm256_add_epi32(
           _mm256_mullo_epi32(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           column),
       read);
-  const __m256i m = _mm256_and_si256(
+  return _mm256_and_si256(
       _mm256_cvtepu8_epi32(mask_bytes(bitmap.shadow_mask, index, bitmap.rows_ahead)), read);
+}
+
+// Blends the pixels of the step at x whose mask byte m is above 0.
+[[gnu::always_inline]] inline void shade_blend(const SpriteRow& row, const SpriteBitmap& bitmap,
+                                               std::int64_t x, __m256i m, __m256i in_row,
+                                               bool whole, bool target_in_range) {
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
-  const __m256i changed = _mm256_andnot_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), read);
+  const __m256i changed =
+      _mm256_andnot_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), in_row);
   if (_mm256_testz_si256(changed, changed)) return;
   const __m256 a = _mm256_mul_ps(_mm256_div_ps(_mm256_cvtepi32_ps(m), _mm256_set1_ps(255.0f)),
                                  _mm256_set1_ps(0.55f));
@@ -252,14 +272,24 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
                whole);
 }
 
-[[gnu::always_inline]] inline void composite_step(const SpriteRow& row,
-                                                  const SpriteMapping& mapping,
-                                                  const SpriteBitmap& bitmap, std::int64_t x,
-                                                  __m256i in_row, bool whole) {
-  // The frame's rows further down, which later rows of the pass will blend into.
-  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+// What the picture gives the pixels of one step: which of them change, and for those
+// the premultiplied sums and the share of the old colour that stays.
+struct CompositeSums {
+  __m256i changed;
+  __m256 red;
+  __m256 green;
+  __m256 blue;
+  __m256 keep;
+};
+
+[[gnu::always_inline]] inline CompositeSums composite_sums(const SpriteRow& row,
+                                                           const SpriteMapping& mapping,
+                                                           const SpriteBitmap& bitmap,
+                                                           std::int64_t x, __m256i in_row) {
+  CompositeSums result;
+  result.changed = _mm256_setzero_si256();
   const Samples samples = map_samples(mapping, row, x, in_row);
-  if (_mm256_testz_si256(samples.visited, samples.visited)) return;
+  if (_mm256_testz_si256(samples.visited, samples.visited)) return result;
   const __m256 fu = _mm256_floor_ps(samples.u);
   const __m256 fv = _mm256_floor_ps(samples.v);
   const __m256 fx = _mm256_sub_ps(samples.u, fu);
@@ -308,20 +338,38 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
   }
   // Alpha first: most samples around a picture are transparent and end here.
   const __m256 sum_alpha = tap_sum(taps, weights, 24);
-  const __m256i changed = _mm256_and_si256(
+  result.changed = _mm256_and_si256(
       samples.visited,
       _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(0.5f), _CMP_GT_OQ)));
-  if (_mm256_testz_si256(changed, changed)) return;
-  const __m256 sum_red = tap_sum(taps, weights, 0);
-  const __m256 sum_green = tap_sum(taps, weights, 8);
-  const __m256 sum_blue = tap_sum(taps, weights, 16);
-  const __m256 f = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
+  if (_mm256_testz_si256(result.changed, result.changed)) return result;
+  result.red = tap_sum(taps, weights, 0);
+  result.green = tap_sum(taps, weights, 8);
+  result.blue = tap_sum(taps, weights, 16);
+  result.keep = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
+  return result;
+}
+
+// Composites the pixels of the step at x that the sums change.
+[[gnu::always_inline]] inline void composite_blend(const SpriteRow& row, std::int64_t x,
+                                                   const CompositeSums& sums, __m256i in_row,
+                                                   bool whole) {
   std::uint32_t* pixels = row.pixels + x;
   const __m256i old_words = load_pixels(pixels, in_row, whole);
-  const __m256 red = _mm256_add_ps(sum_red, _mm256_mul_ps(byte_lane(old_words, 16), f));
-  const __m256 green = _mm256_add_ps(sum_green, _mm256_mul_ps(byte_lane(old_words, 8), f));
-  const __m256 blue = _mm256_add_ps(sum_blue, _mm256_mul_ps(channel(old_words, 0), f));
-  store_pixels(pixels, old_words, pack(red, green, blue), changed, whole);
+  const __m256 red = _mm256_add_ps(sums.red, _mm256_mul_ps(byte_lane(old_words, 16), sums.keep));
+  const __m256 green = _mm256_add_ps(sums.green, _mm256_mul_ps(byte_lane(old_words, 8), sums.keep));
+  const __m256 blue = _mm256_add_ps(sums.blue, _mm256_mul_ps(channel(old_words, 0), sums.keep));
+  store_pixels(pixels, old_words, pack(red, green, blue), sums.changed, whole);
+}
+
+[[gnu::always_inline]] inline void composite_step(const SpriteRow& row,
+                                                  const SpriteMapping& mapping,
+                                                  const SpriteBitmap& bitmap, std::int64_t x,
+                                                  __m256i in_row, bool whole) {
+  // The frame's rows further down, which later rows of the pass will blend into.
+  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+  const CompositeSums sums = composite_sums(row, mapping, bitmap, x, in_row);
+  if (_mm256_testz_si256(sums.changed, sums.changed)) return;
+  composite_blend(row, x, sums, in_row, whole);
 }
 
 }  // namespace
@@ -335,13 +383,35 @@ void shade_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in,
   const SpriteMapping mapping = mapping_in;
   const SpriteBitmap bitmap = bitmap_in;
   const bool target_in_range = bitmap.glow_colour_in_range;
-  std::int64_t x = row.first;
   const __m256i all = _mm256_set1_epi32(-1);
-  for (; x + LANES <= row.last; x += LANES) {
-    shade_step(row, mapping, bitmap, x, all, true, target_in_range);
+  alignas(32) std::uint8_t masks[CHUNK_STEPS * LANES];
+  std::int64_t x = row.first;
+  while (x + LANES <= row.last) {
+    const std::int64_t whole_steps = (row.last - x) / LANES;
+    const std::int64_t steps = whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
+    for (std::int64_t step = 0; step < steps; ++step) {
+      const std::int64_t at = x + step * LANES;
+      prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
+      const __m256i m = shade_mask(row, mapping, bitmap, at, all);
+      const __m256i packed16 = _mm256_packus_epi32(m, m);
+      const __m256i packed8 = _mm256_packus_epi16(packed16, packed16);
+      const __m256i ordered =
+          _mm256_permutevar8x32_epi32(packed8, _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(masks + step * LANES),
+                       _mm256_castsi256_si128(ordered));
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      const __m256i m = _mm256_cvtepu8_epi32(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(masks + step * LANES)));
+      shade_blend(row, bitmap, x + step * LANES, m, all, true, target_in_range);
+    }
+    x += steps * LANES;
   }
   if (x < row.last) {
-    shade_step(row, mapping, bitmap, x, lanes_before(row.last - x), false, target_in_range);
+    const __m256i in_row = lanes_before(row.last - x);
+    prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+    shade_blend(row, bitmap, x, shade_mask(row, mapping, bitmap, x, in_row), in_row, false,
+                target_in_range);
   }
 }
 
@@ -350,8 +420,8 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
   const SpriteRow row = row_in;
   const SpriteMapping mapping = mapping_in;
   const SpriteBitmap bitmap = bitmap_in;
-  std::int64_t x = row.first;
   const __m256i all = _mm256_set1_epi32(-1);
+  std::int64_t x = row.first;
   for (; x + LANES <= row.last; x += LANES) composite_step(row, mapping, bitmap, x, all, true);
   if (x < row.last) composite_step(row, mapping, bitmap, x, lanes_before(row.last - x), false);
 }
