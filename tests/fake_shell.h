@@ -83,6 +83,7 @@ class FakeWindowAndPresenter : public ShellBase {
     ++presents;
     if (during_present) during_present();
   }
+  void take_window_off_screen() override { record("take_window_off_screen"); }
   void release_presenter() override { record("release_presenter"); }
   void release_window() override { record("release_window"); }
 };

@@ -342,7 +342,7 @@ TEST(Banding, ANewSizeIsMeasuredAfresh) {
   EXPECT_FALSE(run.state.banding.banded);
 }
 
-TEST(Shutdown, ReleasesPresenterThenWindowThenScene) {
+TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
   run.shell.calls.clear();
@@ -351,7 +351,8 @@ TEST(Shutdown, ReleasesPresenterThenWindowThenScene) {
     if (run.state.scene) scene_alive_at.push_back(call);
   };
   release_app_state(run.state, run.shell);
-  EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"release_presenter", "release_window"}));
+  EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"take_window_off_screen",
+                                                       "release_presenter", "release_window"}));
   EXPECT_EQ(scene_alive_at, run.shell.calls);
   EXPECT_FALSE(run.state.scene);
   EXPECT_FALSE(run.state.window);

@@ -100,8 +100,10 @@ void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
 
 void release_app_state(AppState& state, Shell& shell) {
   // The surface is the window's last holder: its drawing resources go before the
-  // window closes, and the scene goes last.
+  // window closes, and the scene goes last. The window leaves the screen before all of
+  // that: letting go of the surface waits for the copy in flight.
   if (state.window) {
+    shell.take_window_off_screen();
     shell.release_presenter();
     shell.release_window();
   }

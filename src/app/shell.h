@@ -46,7 +46,12 @@ class Shell {
   virtual std::span<std::uint32_t> borrow_pixels() = 0;
   virtual void present() = 0;
 
-  // End of the run: the surface's drawing resources go first, then the window.
+  // End of the run: the window leaves the screen first, at once, so that the user who
+  // ended it sees the desktop again without waiting on the slower steps; then the
+  // surface's drawing resources go, then the window. A shell whose window another
+  // program owns (or whose window closes quickly anyway) keeps the default, which leaves
+  // it as it is.
+  virtual void take_window_off_screen() {}
   virtual void release_presenter() = 0;
   virtual void release_window() = 0;
 };

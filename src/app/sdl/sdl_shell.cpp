@@ -193,9 +193,12 @@ void SdlShell::release_window() {
   take_window_off_screen();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
+  window_off_screen_ = false;
 }
 
 void SdlShell::take_window_off_screen() {
+  if (window_ == nullptr || window_off_screen_) return;
+  window_off_screen_ = true;
 #if defined(SDL_VIDEO_DRIVER_X11)
   const std::optional<SDL_SysWMinfo> info = x11_window_info(window_);
   if (!info) return;

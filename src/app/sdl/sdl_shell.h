@@ -37,6 +37,8 @@ class SdlShell final : public LoopShell {
   std::span<std::uint32_t> borrow_pixels() override;
   void present() override;
 
+  // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
+  void take_window_off_screen() override;
   void release_presenter() override;
   void release_window() override;
 
@@ -49,13 +51,12 @@ class SdlShell final : public LoopShell {
   // false elsewhere.
   bool mark_full_screen_before_mapping();
   void watch_screen();
-  // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
-  void take_window_off_screen();
   // The core's view of an X event that SDL passes on (SDL_SYSWMEVENT), if it hides or
   // shows the window.
   std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
 
   SDL_Window* window_ = nullptr;
+  bool window_off_screen_ = false;
   // The X11 presenter in use, if any; otherwise the window surface below.
   std::unique_ptr<WindowPresenter> presenter_;
   SDL_Surface* window_surface_ = nullptr;  // owned by the window, valid until it resizes
