@@ -132,12 +132,17 @@ bool X11Presenter::create_plain_image(Buffer& buffer, ClientSize size) {
   return true;
 }
 
-void X11Presenter::release_buffer(Buffer& buffer) {
+void X11Presenter::release_buffer(Buffer& buffer, ServerDetach server_detach) {
   if (buffer.image != nullptr) {
     if (buffer.attached) {
-      XShmDetach(display_, &buffer.shared);
-      XSync(display_, False);
+      // This process lets go of its mapping first, while the server still holds the
+      // segment, whose pages the last detach frees: a few milliseconds for a 4K image,
+      // which are then the server's, not this process's (the server's mapping stays
+      // valid until it detaches). When the connection is about to close, the server
+      // detaches by itself as it lets go of the connection's resources, and this
+      // process, on its way out, does not wait for that either.
       shmdt(buffer.shared.shmaddr);
+      if (server_detach == ServerDetach::Ask) XShmDetach(display_, &buffer.shared);
     }
     buffer.image->data = nullptr;  // the memory is the segment's or `plain`, not Xlib's
     XDestroyImage(buffer.image);
@@ -150,12 +155,12 @@ bool X11Presenter::resize_surface(ClientSize size) {
   if (buffers_[0].image != nullptr && size == surface_size_) return true;
   // Neither image may be in the server's hands while it is replaced.
   thread_.wait_until_idle();
-  for (Buffer& buffer : buffers_) release_buffer(buffer);
+  for (Buffer& buffer : buffers_) release_buffer(buffer, ServerDetach::Ask);
   surface_size_ = {};
   for (Buffer& buffer : buffers_) {
     if (!(server_has_shm_ && create_shared_image(buffer, size)) &&
         !create_plain_image(buffer, size)) {
-      for (Buffer& made : buffers_) release_buffer(made);
+      for (Buffer& made : buffers_) release_buffer(made, ServerDetach::Ask);
       return false;
     }
   }
@@ -248,7 +253,7 @@ void X11Presenter::release() {
   // Nothing reaches the window after this: the thread ends first.
   thread_.stop();
   if (display_ == nullptr) return;
-  for (Buffer& buffer : buffers_) release_buffer(buffer);
+  for (Buffer& buffer : buffers_) release_buffer(buffer, ServerDetach::WithTheConnection);
   surface_size_ = {};
   lends_image_ = false;
   close_connection(display_, gc_);

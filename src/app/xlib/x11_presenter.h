@@ -59,7 +59,10 @@ class X11Presenter final : public WindowPresenter, private PresentThread::Copier
   void copy_to_window(unsigned buffer) noexcept override;
   bool create_shared_image(Buffer& buffer, ClientSize size);
   bool create_plain_image(Buffer& buffer, ClientSize size);
-  void release_buffer(Buffer& buffer);
+  // Whether the server is asked to detach a shared image, or does so itself as the
+  // connection closes right after.
+  enum class ServerDetach : std::uint8_t { Ask, WithTheConnection };
+  void release_buffer(Buffer& buffer, ServerDetach server_detach);
   void convert_staging(Buffer& buffer) const;
   // Reads the connection until the server reports that it has read the shared image,
   // or an error or a long silence says that it never will.
