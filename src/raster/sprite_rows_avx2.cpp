@@ -25,8 +25,12 @@ struct Samples {
   __m256i visited;
 };
 
-Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int64_t x,
-                    __m256i in_row) {
+struct Coordinates {
+  __m256 u;
+  __m256 v;
+};
+
+Coordinates map_coordinates(const SpriteMapping& mapping, const SpriteRow& row, std::int64_t x) {
   const __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(x)),
                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const __m256 centre = _mm256_add_ps(_mm256_cvtepi32_ps(columns), _mm256_set1_ps(0.5f));
@@ -41,6 +45,12 @@ Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int
           _mm256_sub_ps(_mm256_set1_ps(row.dy_cs), _mm256_mul_ps(dx, _mm256_set1_ps(mapping.sn))),
           _mm256_set1_ps(mapping.inv)),
       _mm256_set1_ps(mapping.half_height));
+  return {u, v};
+}
+
+Samples visited_samples(const SpriteMapping& mapping, Coordinates coordinates, __m256i in_row) {
+  const __m256 u = coordinates.u;
+  const __m256 v = coordinates.v;
   const __m256 minus_one = _mm256_set1_ps(-1.0f);
   const __m256 inside =
       _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(u, minus_one, _CMP_GE_OQ),
@@ -48,6 +58,11 @@ Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int
                     _mm256_and_ps(_mm256_cmp_ps(v, minus_one, _CMP_GE_OQ),
                                   _mm256_cmp_ps(v, _mm256_set1_ps(mapping.hf), _CMP_LE_OQ)));
   return {u, v, _mm256_and_si256(_mm256_castps_si256(inside), in_row)};
+}
+
+Samples map_samples(const SpriteMapping& mapping, const SpriteRow& row, std::int64_t x,
+                    __m256i in_row) {
+  return visited_samples(mapping, map_coordinates(mapping, row, x), in_row);
 }
 
 // All lanes on for a whole step, the first `count` for the row's last, shorter one.
@@ -200,31 +215,44 @@ __m256 tap_sum(const FourTaps& taps, const __m256 (&weights)[4], int shift) {
 // memory and the bytes are shifted into place by the integer units, which leaves the
 // few vector units that move values between general and vector registers free (they
 // were the bottleneck when each offset was extracted and each byte inserted there).
-__m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ahead) {
-  alignas(32) std::int32_t offsets[LANES];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
-  read_back_from_memory(offsets);
+std::uint64_t gathered_bytes(const std::uint8_t* mask, const std::int32_t* offsets,
+                             std::int64_t rows_ahead) {
   prefetch(mask, std::int64_t{offsets[0]} + rows_ahead);
   prefetch(mask, std::int64_t{offsets[LANES - 1]} + rows_ahead);
   std::uint64_t bytes = 0;
   for (int lane = 0; lane < LANES; ++lane) {
     bytes |= std::uint64_t{mask[offsets[lane]]} << (8 * lane);
   }
-  return _mm_cvtsi64_si128(static_cast<long long>(bytes));
+  return bytes;
 }
 
-// Steps per chunk of a row: the mask bytes of a whole chunk are looked up before any of
-// its pixels is blended, so each loop's steps are short and independent of one another
-// and the processor overlaps many of them, where one long step per eight pixels kept it
-// waiting on its own chain of loads.
+__m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ahead) {
+  alignas(32) std::int32_t offsets[LANES];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), index);
+  read_back_from_memory(offsets);
+  return _mm_cvtsi64_si128(static_cast<long long>(gathered_bytes(mask, offsets, rows_ahead)));
+}
+
+// Steps per chunk of a row. The row loops take a chunk through each stage of the work in
+// turn (the samples' coordinates for all its steps, then their lookups, and so on),
+// keeping what one stage hands the next in small arrays. Done step by step, each step
+// was one long chain of dependent operations, and the processor, which can only look
+// so far ahead, spent most of its time waiting on it; the stages' short steps are
+// independent of one another, and it overlaps many of them. A third to a quarter less
+// time per pass, the same operations on the same values.
 constexpr int CHUNK_STEPS = 32;
 
-// The mask byte of each lane of the step at x, 0 for lanes the rule leaves alone.
-[[gnu::always_inline]] inline __m256i shade_mask(const SpriteRow& row, const SpriteMapping& mapping,
-                                                 const SpriteBitmap& bitmap, std::int64_t x,
-                                                 __m256i in_row) {
-  const Samples samples = map_samples(mapping, row, x, in_row);
-  if (_mm256_testz_si256(samples.visited, samples.visited)) return _mm256_setzero_si256();
+// Where each lane of the step at x reads the mask, and which lanes read it at all: the
+// others are left alone.
+struct MaskLookup {
+  __m256i index;
+  __m256i read;
+};
+
+[[gnu::always_inline]] inline MaskLookup shade_lookup(const Samples& samples,
+                                                      const SpriteBitmap& bitmap) {
+  const __m256i none = _mm256_setzero_si256();
+  if (_mm256_testz_si256(samples.visited, samples.visited)) return {none, none};
   // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit.
   const __m256i column = rounded_index(samples.u);
   const __m256i row_index = rounded_index(samples.v);
@@ -233,15 +261,32 @@ constexpr int CHUNK_STEPS = 32;
       _mm256_and_si256(
           within(column, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           within(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.height)))));
-  if (_mm256_testz_si256(read, read)) return _mm256_setzero_si256();
-  // Lanes not read point at byte 0 and are cleared afterwards.
+  if (_mm256_testz_si256(read, read)) return {none, none};
+  // Lanes not read point at byte 0, whose value is cleared afterwards.
   const __m256i index = _mm256_and_si256(
       _mm256_add_epi32(
           _mm256_mullo_epi32(row_index, _mm256_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
           column),
       read);
+  return {index, read};
+}
+
+// The lanes' 32-bit masks as eight bytes, 0xFF or 0, in lane order.
+[[gnu::always_inline]] inline std::uint64_t lane_bytes(__m256i lanes) {
+  const __m256i words = _mm256_packs_epi32(lanes, lanes);
+  const __m256i bytes = _mm256_packs_epi16(words, words);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(
+      _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0)))));
+}
+
+// The mask byte of each lane of the step at x, 0 for lanes the rule leaves alone.
+[[gnu::always_inline]] inline __m256i shade_mask(const SpriteRow& row, const SpriteMapping& mapping,
+                                                 const SpriteBitmap& bitmap, std::int64_t x,
+                                                 __m256i in_row) {
+  const MaskLookup lookup = shade_lookup(map_samples(mapping, row, x, in_row), bitmap);
   return _mm256_and_si256(
-      _mm256_cvtepu8_epi32(mask_bytes(bitmap.shadow_mask, index, bitmap.rows_ahead)), read);
+      _mm256_cvtepu8_epi32(mask_bytes(bitmap.shadow_mask, lookup.index, bitmap.rows_ahead)),
+      lookup.read);
 }
 
 // Blends the pixels of the step at x whose mask byte m is above 0.
@@ -282,13 +327,10 @@ struct CompositeSums {
   __m256 keep;
 };
 
-[[gnu::always_inline]] inline CompositeSums composite_sums(const SpriteRow& row,
-                                                           const SpriteMapping& mapping,
-                                                           const SpriteBitmap& bitmap,
-                                                           std::int64_t x, __m256i in_row) {
+[[gnu::always_inline]] inline CompositeSums composite_sums(const Samples& samples,
+                                                           const SpriteBitmap& bitmap) {
   CompositeSums result;
   result.changed = _mm256_setzero_si256();
-  const Samples samples = map_samples(mapping, row, x, in_row);
   if (_mm256_testz_si256(samples.visited, samples.visited)) return result;
   const __m256 fu = _mm256_floor_ps(samples.u);
   const __m256 fv = _mm256_floor_ps(samples.v);
@@ -367,7 +409,7 @@ struct CompositeSums {
                                                   __m256i in_row, bool whole) {
   // The frame's rows further down, which later rows of the pass will blend into.
   prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
-  const CompositeSums sums = composite_sums(row, mapping, bitmap, x, in_row);
+  const CompositeSums sums = composite_sums(map_samples(mapping, row, x, in_row), bitmap);
   if (_mm256_testz_si256(sums.changed, sums.changed)) return;
   composite_blend(row, x, sums, in_row, whole);
 }
@@ -384,25 +426,34 @@ void shade_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in,
   const SpriteBitmap bitmap = bitmap_in;
   const bool target_in_range = bitmap.glow_colour_in_range;
   const __m256i all = _mm256_set1_epi32(-1);
-  alignas(32) std::uint8_t masks[CHUNK_STEPS * LANES];
+  // What each stage of a chunk hands the next: coordinates, mask offsets with the lanes
+  // that read them, mask bytes.
+  Coordinates coordinates[CHUNK_STEPS];
+  alignas(32) std::int32_t indices[CHUNK_STEPS][LANES];
+  std::uint64_t reads[CHUNK_STEPS];
+  std::uint64_t masks[CHUNK_STEPS];
   std::int64_t x = row.first;
   while (x + LANES <= row.last) {
     const std::int64_t whole_steps = (row.last - x) / LANES;
     const std::int64_t steps = whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
     for (std::int64_t step = 0; step < steps; ++step) {
-      const std::int64_t at = x + step * LANES;
-      prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
-      const __m256i m = shade_mask(row, mapping, bitmap, at, all);
-      const __m256i packed16 = _mm256_packus_epi32(m, m);
-      const __m256i packed8 = _mm256_packus_epi16(packed16, packed16);
-      const __m256i ordered =
-          _mm256_permutevar8x32_epi32(packed8, _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(masks + step * LANES),
-                       _mm256_castsi256_si128(ordered));
+      coordinates[step] = map_coordinates(mapping, row, x + step * LANES);
     }
     for (std::int64_t step = 0; step < steps; ++step) {
-      const __m256i m = _mm256_cvtepu8_epi32(
-          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(masks + step * LANES)));
+      const std::int64_t at = x + step * LANES;
+      prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
+      const MaskLookup lookup =
+          shade_lookup(visited_samples(mapping, coordinates[step], all), bitmap);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(indices[step]), lookup.index);
+      reads[step] = lane_bytes(lookup.read);
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      masks[step] =
+          gathered_bytes(bitmap.shadow_mask, indices[step], bitmap.rows_ahead) & reads[step];
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      const __m256i m =
+          _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(masks[step])));
       shade_blend(row, bitmap, x + step * LANES, m, all, true, target_in_range);
     }
     x += steps * LANES;
@@ -421,7 +472,26 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
   const SpriteMapping mapping = mapping_in;
   const SpriteBitmap bitmap = bitmap_in;
   const __m256i all = _mm256_set1_epi32(-1);
+  // What each stage of a chunk hands the next: coordinates, the picture's sums.
+  Coordinates coordinates[CHUNK_STEPS];
+  CompositeSums sums[CHUNK_STEPS];
   std::int64_t x = row.first;
-  for (; x + LANES <= row.last; x += LANES) composite_step(row, mapping, bitmap, x, all, true);
+  while (x + LANES <= row.last) {
+    const std::int64_t whole_steps = (row.last - x) / LANES;
+    const std::int64_t steps = whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
+    for (std::int64_t step = 0; step < steps; ++step) {
+      coordinates[step] = map_coordinates(mapping, row, x + step * LANES);
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      const std::int64_t at = x + step * LANES;
+      prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
+      sums[step] = composite_sums(visited_samples(mapping, coordinates[step], all), bitmap);
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      if (_mm256_testz_si256(sums[step].changed, sums[step].changed)) continue;
+      composite_blend(row, x + step * LANES, sums[step], all, true);
+    }
+    x += steps * LANES;
+  }
   if (x < row.last) composite_step(row, mapping, bitmap, x, lanes_before(row.last - x), false);
 }
