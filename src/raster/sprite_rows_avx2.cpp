@@ -327,11 +327,12 @@ struct CompositeSums {
   __m256 keep;
 };
 
-[[gnu::always_inline]] inline CompositeSums composite_sums(const Samples& samples,
-                                                           const SpriteBitmap& bitmap) {
-  CompositeSums result;
-  result.changed = _mm256_setzero_si256();
-  if (_mm256_testz_si256(samples.visited, samples.visited)) return result;
+// The four bilinear taps of the visited samples and their weights, into taps and
+// weights (left alone when no sample is visited); gives the visited lanes.
+[[gnu::always_inline]] inline __m256i sample_taps(const Samples& samples,
+                                                  const SpriteBitmap& bitmap, FourTaps& taps,
+                                                  __m256 (&weights)[4]) {
+  if (_mm256_testz_si256(samples.visited, samples.visited)) return samples.visited;
   const __m256 fu = _mm256_floor_ps(samples.u);
   const __m256 fv = _mm256_floor_ps(samples.v);
   const __m256 fx = _mm256_sub_ps(samples.u, fu);
@@ -339,8 +340,10 @@ struct CompositeSums {
   const __m256 one = _mm256_set1_ps(1.0f);
   const __m256 left_weight = _mm256_sub_ps(one, fx);
   const __m256 top_weight = _mm256_sub_ps(one, fy);
-  const __m256 weights[4] = {_mm256_mul_ps(left_weight, top_weight), _mm256_mul_ps(fx, top_weight),
-                             _mm256_mul_ps(left_weight, fy), _mm256_mul_ps(fx, fy)};
+  weights[0] = _mm256_mul_ps(left_weight, top_weight);
+  weights[1] = _mm256_mul_ps(fx, top_weight);
+  weights[2] = _mm256_mul_ps(left_weight, fy);
+  weights[3] = _mm256_mul_ps(fx, fy);
   // Taps outside the bitmap are not read and count as transparent texels (all bytes 0);
   // a tap of weight 0 inside it adds exactly +0 to sums of nonnegative terms, just as
   // leaving it out does.
@@ -360,7 +363,6 @@ struct CompositeSums {
   // When every visited sample has all four taps inside the bitmap (lanes not visited
   // point at texel 0 and are not written), adjacent texel pairs are read with plain
   // loads, which are much cheaper than gathers here.
-  FourTaps taps;
   const __m256i all_inside =
       _mm256_and_si256(_mm256_and_si256(left_in, right_in), _mm256_and_si256(top_in, bottom_in));
   if (_mm256_testc_si256(all_inside, samples.visited)) {
@@ -378,16 +380,25 @@ struct CompositeSums {
                                     _mm256_and_si256(bottom_in, right_in), 4),
     }};
   }
+  return samples.visited;
+}
+
+// What the taps give the visited lanes.
+[[gnu::always_inline]] inline CompositeSums composite_sums(__m256i visited, const FourTaps& taps,
+                                                           const __m256 (&weights)[4]) {
+  CompositeSums result;
+  result.changed = _mm256_setzero_si256();
+  if (_mm256_testz_si256(visited, visited)) return result;
   // Alpha first: most samples around a picture are transparent and end here.
   const __m256 sum_alpha = tap_sum(taps, weights, 24);
   result.changed = _mm256_and_si256(
-      samples.visited,
-      _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(0.5f), _CMP_GT_OQ)));
+      visited, _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(0.5f), _CMP_GT_OQ)));
   if (_mm256_testz_si256(result.changed, result.changed)) return result;
   result.red = tap_sum(taps, weights, 0);
   result.green = tap_sum(taps, weights, 8);
   result.blue = tap_sum(taps, weights, 16);
-  result.keep = _mm256_sub_ps(one, _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
+  result.keep =
+      _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(sum_alpha, _mm256_set1_ps(255.0f)));
   return result;
 }
 
@@ -409,7 +420,10 @@ struct CompositeSums {
                                                   __m256i in_row, bool whole) {
   // The frame's rows further down, which later rows of the pass will blend into.
   prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
-  const CompositeSums sums = composite_sums(map_samples(mapping, row, x, in_row), bitmap);
+  FourTaps taps;
+  __m256 weights[4];
+  const __m256i visited = sample_taps(map_samples(mapping, row, x, in_row), bitmap, taps, weights);
+  const CompositeSums sums = composite_sums(visited, taps, weights);
   if (_mm256_testz_si256(sums.changed, sums.changed)) return;
   composite_blend(row, x, sums, in_row, whole);
 }
@@ -472,8 +486,12 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
   const SpriteMapping mapping = mapping_in;
   const SpriteBitmap bitmap = bitmap_in;
   const __m256i all = _mm256_set1_epi32(-1);
-  // What each stage of a chunk hands the next: coordinates, the picture's sums.
+  // What each stage of a chunk hands the next: coordinates, the taps and their weights,
+  // the picture's sums.
   Coordinates coordinates[CHUNK_STEPS];
+  __m256i visited[CHUNK_STEPS];
+  FourTaps taps[CHUNK_STEPS];
+  __m256 weights[CHUNK_STEPS][4];
   CompositeSums sums[CHUNK_STEPS];
   std::int64_t x = row.first;
   while (x + LANES <= row.last) {
@@ -485,7 +503,11 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
     for (std::int64_t step = 0; step < steps; ++step) {
       const std::int64_t at = x + step * LANES;
       prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
-      sums[step] = composite_sums(visited_samples(mapping, coordinates[step], all), bitmap);
+      visited[step] = sample_taps(visited_samples(mapping, coordinates[step], all), bitmap,
+                                  taps[step], weights[step]);
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      sums[step] = composite_sums(visited[step], taps[step], weights[step]);
     }
     for (std::int64_t step = 0; step < steps; ++step) {
       if (_mm256_testz_si256(sums[step].changed, sums[step].changed)) continue;
