@@ -145,10 +145,8 @@ constexpr int PREFETCH_LANES[] = {0, LANES - 1};
 
 // The four taps of eight samples whose top-left texels are at `top_left`, all inside
 // the bitmap: each sample's two texels of a row are one 64-bit load.
-[[gnu::always_inline]] inline FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
-  alignas(32) std::int32_t index[LANES];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(index), top_left);
-  read_back_from_memory(index);
+[[gnu::always_inline]] inline void read_inner_taps(const SpriteBitmap& bitmap,
+                                                   const std::int32_t* index, FourTaps& taps) {
   const std::uint8_t* texels = bitmap.pixels;
   const std::uint64_t row_bytes = bitmap.width * 4;
   // Eight samples span one or two cache lines of each of their two bitmap rows; the same
@@ -176,9 +174,16 @@ constexpr int PREFETCH_LANES[] = {0, LANES - 1};
     left = _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88));
     right = _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD));
   };
-  FourTaps taps;
   split(0, taps.tap[0], taps.tap[1]);
   split(row_bytes, taps.tap[2], taps.tap[3]);
+}
+
+[[gnu::always_inline]] inline FourTaps inner_taps(const SpriteBitmap& bitmap, __m256i top_left) {
+  alignas(32) std::int32_t index[LANES];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(index), top_left);
+  read_back_from_memory(index);
+  FourTaps taps;
+  read_inner_taps(bitmap, index, taps);
   return taps;
 }
 
@@ -331,7 +336,9 @@ struct CompositeSums {
 // weights (left alone when no sample is visited); gives the visited lanes.
 [[gnu::always_inline]] inline __m256i sample_taps(const Samples& samples,
                                                   const SpriteBitmap& bitmap, FourTaps& taps,
-                                                  __m256 (&weights)[4]) {
+                                                  __m256 (&weights)[4],
+                                                  std::int32_t* inner_index = nullptr) {
+  if (inner_index != nullptr) inner_index[0] = -1;
   if (_mm256_testz_si256(samples.visited, samples.visited)) return samples.visited;
   const __m256 fu = _mm256_floor_ps(samples.u);
   const __m256 fv = _mm256_floor_ps(samples.v);
@@ -366,6 +373,10 @@ struct CompositeSums {
   const __m256i all_inside =
       _mm256_and_si256(_mm256_and_si256(left_in, right_in), _mm256_and_si256(top_in, bottom_in));
   if (_mm256_testc_si256(all_inside, samples.visited)) {
+    if (inner_index != nullptr) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(inner_index), top_left);
+      return samples.visited;
+    }
     taps = inner_taps(bitmap, top_left);
   } else {
     const auto* texels = reinterpret_cast<const int*>(bitmap.pixels);
@@ -492,6 +503,7 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
   __m256i visited[CHUNK_STEPS];
   FourTaps taps[CHUNK_STEPS];
   __m256 weights[CHUNK_STEPS][4];
+  alignas(32) std::int32_t inner_index[CHUNK_STEPS][LANES];
   CompositeSums sums[CHUNK_STEPS];
   std::int64_t x = row.first;
   while (x + LANES <= row.last) {
@@ -504,7 +516,10 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
       const std::int64_t at = x + step * LANES;
       prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
       visited[step] = sample_taps(visited_samples(mapping, coordinates[step], all), bitmap,
-                                  taps[step], weights[step]);
+                                  taps[step], weights[step], inner_index[step]);
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      if (inner_index[step][0] >= 0) read_inner_taps(bitmap, inner_index[step], taps[step]);
     }
     for (std::int64_t step = 0; step < steps; ++step) {
       sums[step] = composite_sums(visited[step], taps[step], weights[step]);
