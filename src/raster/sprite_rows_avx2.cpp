@@ -7,7 +7,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "raster/pixel_lanes_avx2.h"
 #include "raster/sprite_rows.h"
@@ -243,8 +242,8 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
 // keeping what one stage hands the next in small arrays. Done step by step, each step
 // was one long chain of dependent operations, and the processor, which can only look
 // so far ahead, spent most of its time waiting on it; the stages' short steps are
-// independent of one another, and it overlaps many of them. A third to a quarter less
-// time per pass, the same operations on the same values.
+// independent of one another, and it overlaps many of them: about a quarter less time
+// per pass, with the same operations on the same values.
 constexpr int CHUNK_STEPS = 32;
 
 // Where each lane of the step at x reads the mask, and which lanes read it at all: the
@@ -332,8 +331,11 @@ struct CompositeSums {
   __m256 keep;
 };
 
-// The four bilinear taps of the visited samples and their weights, into taps and
-// weights (left alone when no sample is visited); gives the visited lanes.
+// The weights of the visited samples' four bilinear taps, into weights, and the taps
+// themselves, into taps (both left alone when no sample is visited); gives the visited
+// lanes. Given inner_index, a step whose taps all lie inside the bitmap leaves their
+// reading to a later stage: the top-left texels' offsets go there, and taps is left
+// alone. inner_index[0] is -1 otherwise (an offset is never negative).
 [[gnu::always_inline]] inline __m256i sample_taps(const Samples& samples,
                                                   const SpriteBitmap& bitmap, FourTaps& taps,
                                                   __m256 (&weights)[4],
