@@ -39,12 +39,12 @@ constexpr int TWO_SECONDS = static_cast<int>(ONE_THREAD_SAMPLE_EVERY_FRAMES) + 1
 
 TEST(BandingByCost, TakesBandsWhereTheyPayAndLeavesThemAfterASlowSpell) {
   // 1080p on a shared 2-core machine: 2.86 ms on one thread, 3.35 ms in bands; a slow
-  // spell (a compile beside it) doubles both.
+  // spell (a compile beside it, a slow clock) more than triples both.
   constexpr FrameCost two_core_1080p{2'860 * US, 3'350 * US};
-  constexpr FrameCost two_core_1080p_busy{5'720 * US, 6'700 * US};
+  constexpr FrameCost two_core_1080p_busy{10 * MS, 11'700 * US};
   // 1080p on 16 threads: nine bands of 128 rows, each thread's share tiny.
   constexpr FrameCost sixteen_1080p{2'500 * US, 400 * US};
-  constexpr FrameCost sixteen_1080p_busy{7 * MS, 1'200 * US};
+  constexpr FrameCost sixteen_1080p_busy{10 * MS, 1'700 * US};
   const std::vector<MachineCase> cases = {
       {"2 threads, 1080p, cheap: one thread", 2, 1920, 1080, {{two_core_1080p, 600}}, false},
       {"2 threads, 1080p, a slow spell: bands", 2, 1920, 1080, {{two_core_1080p_busy, 60}}, true},
@@ -66,12 +66,12 @@ TEST(BandingByCost, TakesBandsWhereTheyPayAndLeavesThemAfterASlowSpell) {
        2160,
        {{{12'900 * US, 12'500 * US}, 6000}},
        true},
-      {"between the thresholds one thread stays", 2, 1920, 1080, {{{4 * MS, 2 * MS}, 600}}, false},
+      {"between the thresholds one thread stays", 2, 1920, 1080, {{{7 * MS, 4 * MS}, 600}}, false},
       {"between the thresholds bands stay",
        2,
        1920,
        1080,
-       {{two_core_1080p_busy, 60}, {{4 * MS, 2 * MS}, 600}},
+       {{two_core_1080p_busy, 60}, {{7 * MS, 4 * MS}, 600}},
        true},
   };
   for (const MachineCase& c : cases) {

@@ -313,8 +313,8 @@ TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
   draw_frames(1);
   const std::uint64_t joined_before = run.state.workers.workers_joined();
 
-  // A slow spell: every frame takes 8 ms to draw, whoever draws it.
-  run.clock.step_per_read_ns = 8 * MS;
+  // A slow spell: every frame takes 12 ms to draw, whoever draws it.
+  run.clock.step_per_read_ns = 12 * MS;
   draw_frames(30);
   EXPECT_GT(run.state.workers.workers_joined(), joined_before);
 
@@ -329,7 +329,7 @@ TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
 TEST(Banding, ANewSizeIsMeasuredAfresh) {
   Running run;
   run.shell.size = {320, 180};
-  run.clock.step_per_read_ns = 8 * MS;
+  run.clock.step_per_read_ns = 12 * MS;
   while (!run.state.banding.banded) {
     ASSERT_LT(run.shell.presents, 30);
     run.idle_turn();

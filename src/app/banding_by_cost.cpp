@@ -1,15 +1,18 @@
 // The measured-cost choice of bands: the median one-thread cost of the latest frames
 // takes bands, a frame drawn on one thread now and then while in bands leaves them.
 //
-// Why these thresholds: bands save wall time only once a frame is big enough to pay for
-// waking the other threads and splitting the work. Measured on a shared 2-core machine
-// (frames on one thread, then in bands on two): 1920 x 1080 2.86 ms, 3.35 ms in bands,
-// slower; 2560 x 1440 5.62 ms, 5.28 ms; 3840 x 2160 12.9 ms, 12.5 ms. An earlier machine
-// showed the same turning point, about 5 ms, and bands there raised the 1080p CPU use
-// from 25 % to 30 % of a core for a frame of under 3 ms. So bands from 5 ms, 30 % of the
-// 16.7 ms interval; one thread again only below 3 ms (18 %), where they cost more than
-// they save. The time measured is the wall time of the frame's drawing, so a machine
-// busy with other work, where a frame takes longer, bands sooner.
+// Why these thresholds: bands save wall time, never CPU. They pay in wall time only once
+// a frame is big enough to pay for waking the other threads and splitting the work
+// (measured on a shared 2-core machine, one thread then bands: 1920 x 1080 2.86 ms, 3.35
+// ms; 2560 x 1440 5.62 ms, 5.28 ms; 3840 x 2160 12.9 ms, 12.5 ms), and the wall time
+// matters only once it threatens the interval: the copy to the window runs on its own
+// thread, so a frame's period is its drawing alone. Meanwhile bands cost CPU: on the
+// same machine the running 1080p program, whose frames took a little over 5 ms on one
+// thread, used 34-36 % of a core in bands and 29-30 % on one thread, at the same pacing.
+// So bands from 9 ms, 54 % of the 16.7 ms interval, where one thread's frame starts to
+// press on the deadline; one thread again only below 6 ms (36 %). The time measured is
+// the wall time of the frame's drawing, so a machine busy with other work, where a frame
+// takes longer, bands sooner.
 //
 // Why a frame on one thread, and not the banded frames' own time, decides the way back:
 // a banded frame's wall time says little about one thread's cost. Times the threads it

@@ -16,8 +16,8 @@
 
 // Bands from this one-thread cost up, one thread again below the lower one (see the
 // measurements in banding_by_cost.cpp).
-inline constexpr std::int64_t BANDS_FROM_NS = 5'000'000;
-inline constexpr std::int64_t ONE_THREAD_BELOW_NS = 3'000'000;
+inline constexpr std::int64_t BANDS_FROM_NS = 9'000'000;
+inline constexpr std::int64_t ONE_THREAD_BELOW_NS = 6'000'000;
 
 // How many recent frames the choice of bands looks at: their median decides, so a few
 // slow frames (a page fault, a busy neighbour) decide nothing.
