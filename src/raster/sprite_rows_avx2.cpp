@@ -246,6 +246,27 @@ __m128i mask_bytes(const std::uint8_t* mask, __m256i index, std::int64_t rows_ah
 // per pass, with the same operations on the same values.
 constexpr int CHUNK_STEPS = 32;
 
+// The whole steps of the chunk that starts at x, in a row that ends at last.
+std::int64_t steps_in_chunk(std::int64_t x, std::int64_t last) {
+  const std::int64_t whole_steps = (last - x) / LANES;
+  return whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
+}
+
+// The first stage of either pass: the coordinates of every step of the chunk at x.
+[[gnu::always_inline]] inline void map_chunk(const SpriteMapping& mapping, const SpriteRow& row,
+                                             std::int64_t x, std::int64_t steps,
+                                             Coordinates* coordinates) {
+  for (std::int64_t step = 0; step < steps; ++step) {
+    coordinates[step] = map_coordinates(mapping, row, x + step * LANES);
+  }
+}
+
+// Asks for the frame's rows further down at the step at x, which later rows of the pass
+// will blend into.
+[[gnu::always_inline]] inline void prefetch_rows_below(const SpriteRow& row, std::int64_t x) {
+  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+}
+
 // Where each lane of the step at x reads the mask, and which lanes read it at all: the
 // others are left alone.
 struct MaskLookup {
@@ -431,8 +452,7 @@ struct CompositeSums {
                                                   const SpriteMapping& mapping,
                                                   const SpriteBitmap& bitmap, std::int64_t x,
                                                   __m256i in_row, bool whole) {
-  // The frame's rows further down, which later rows of the pass will blend into.
-  prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+  prefetch_rows_below(row, x);
   FourTaps taps;
   __m256 weights[4];
   const __m256i visited = sample_taps(map_samples(mapping, row, x, in_row), bitmap, taps, weights);
@@ -461,14 +481,10 @@ void shade_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in,
   std::uint64_t masks[CHUNK_STEPS];
   std::int64_t x = row.first;
   while (x + LANES <= row.last) {
-    const std::int64_t whole_steps = (row.last - x) / LANES;
-    const std::int64_t steps = whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
+    const std::int64_t steps = steps_in_chunk(x, row.last);
+    map_chunk(mapping, row, x, steps, coordinates);
     for (std::int64_t step = 0; step < steps; ++step) {
-      coordinates[step] = map_coordinates(mapping, row, x + step * LANES);
-    }
-    for (std::int64_t step = 0; step < steps; ++step) {
-      const std::int64_t at = x + step * LANES;
-      prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
+      prefetch_rows_below(row, x + step * LANES);
       const MaskLookup lookup =
           shade_lookup(visited_samples(mapping, coordinates[step], all), bitmap);
       _mm256_store_si256(reinterpret_cast<__m256i*>(indices[step]), lookup.index);
@@ -487,7 +503,7 @@ void shade_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in,
   }
   if (x < row.last) {
     const __m256i in_row = lanes_before(row.last - x);
-    prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
+    prefetch_rows_below(row, x);
     shade_blend(row, bitmap, x, shade_mask(row, mapping, bitmap, x, in_row), in_row, false,
                 target_in_range);
   }
@@ -509,14 +525,10 @@ void composite_row_avx2(const SpriteRow& row_in, const SpriteMapping& mapping_in
   CompositeSums sums[CHUNK_STEPS];
   std::int64_t x = row.first;
   while (x + LANES <= row.last) {
-    const std::int64_t whole_steps = (row.last - x) / LANES;
-    const std::int64_t steps = whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
+    const std::int64_t steps = steps_in_chunk(x, row.last);
+    map_chunk(mapping, row, x, steps, coordinates);
     for (std::int64_t step = 0; step < steps; ++step) {
-      coordinates[step] = map_coordinates(mapping, row, x + step * LANES);
-    }
-    for (std::int64_t step = 0; step < steps; ++step) {
-      const std::int64_t at = x + step * LANES;
-      prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (at + row.frame_ahead) * 4);
+      prefetch_rows_below(row, x + step * LANES);
       visited[step] = sample_taps(visited_samples(mapping, coordinates[step], all), bitmap,
                                   taps[step], weights[step], inner_index[step]);
     }
