@@ -23,6 +23,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# One server for the boot and every program run in the prefix after it, kept until
+# cleanup: a server still exiting after one program can drop the next one's connection.
+mkdir -p "$WINEPREFIX"
+wineserver -p || {
+  echo "FAIL: wineserver -p failed"
+  exit 1
+}
+
 wineboot -i >"$work/wineboot.log" 2>&1 || {
   echo "FAIL: wineboot -i failed: $(tail -5 "$work/wineboot.log")"
   exit 1
