@@ -32,10 +32,19 @@ void keep_sdl_from_starting_a_session_bus() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// SDL opens an X input method as it starts, and Xlib's own input method reads the
+// locale's whole compose table (thousands of lines) to do it: about 15 ms of work before
+// the first frame can come. The screensaver reads no text (the first key press ends it),
+// so Xlib is given an empty table instead.
+void keep_xlib_from_reading_a_compose_table() {
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
+
 }  // namespace
 
 int run_screensaver() {
   keep_sdl_from_starting_a_session_bus();
+  keep_xlib_from_reading_a_compose_table();
   // Without this SDL draws the window surface through a software renderer's texture,
   // which costs most of a core under X11.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
