@@ -42,6 +42,7 @@ class FakeWindowAndPresenter : public ShellBase {
   bool window_can_be_created = true;
   bool presenter_can_be_created = true;
   ClientSize size{32, 18};
+  std::optional<ClientSize> expected_size;  // told before the window exists, if set
   std::size_t lends_short_by = 0;  // words missing from the buffer lent, as a faulty presenter
   std::function<void()> during_present;             // e.g. lets the clock run while presenting
   std::function<void(const std::string&)> on_call;  // sees each entry of `calls` as it happens
@@ -58,6 +59,7 @@ class FakeWindowAndPresenter : public ShellBase {
     if (on_call) on_call(call);
   }
 
+  std::optional<ClientSize> expected_client_size() override { return expected_size; }
   bool create_window() override {
     record("create_window");
     return window_can_be_created;

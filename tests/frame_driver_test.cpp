@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,11 @@ struct Running {
   FakeClock clock;
   AppState state{TEST_THREADS};
   Running() { shell.start(state, clock); }
+  // The backend prepared before the start, as a test sets it up.
+  explicit Running(const std::function<void(Running&)>& before_start) {
+    before_start(*this);
+    shell.start(state, clock);
+  }
   // One turn of the loop with no messages: true when a frame fell due in it (drawn, or
   // skipped as the driver skips frames), which moves the deadline on.
   bool idle_turn() {
@@ -356,6 +364,62 @@ TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) 
   EXPECT_EQ(scene_alive_at, run.shell.calls);
   EXPECT_FALSE(run.state.scene);
   EXPECT_FALSE(run.state.window);
+}
+
+// The first scene's pictures are prepared while the window is created when the backend
+// can tell the size beforehand; the first frame takes them only if they fit its scene.
+TEST(PicturesAhead, TheFirstFrameTakesThosePreparedWhileTheWindowWasCreated) {
+  bool preparing_while_creating = false;
+  Running run([&](Running& r) {
+    r.shell.expected_size = r.shell.size;
+    r.shell.on_call = [&](const std::string& call) {
+      if (call == "create_window") preparing_while_creating = r.state.pictures_ahead.has_value();
+    };
+  });
+  EXPECT_TRUE(preparing_while_creating);
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_FALSE(run.state.pictures_ahead);
+  ASSERT_EQ(run.shell.presents, 1);
+  // The same bitmaps as the frame would have prepared itself.
+  const ScenePictures own =
+      prepare_scene_pictures(run.state.scene->sprite_size, run.state.scene->visitor_size, {});
+  for (std::size_t i = 0; i < own.images.size(); ++i) {
+    EXPECT_EQ(run.state.pictures->images[i].pixels, own.images[i].pixels) << i;
+    EXPECT_EQ(run.state.pictures->images[i].shadow_mask, own.images[i].shadow_mask) << i;
+  }
+  EXPECT_EQ(run.state.pictures->visitor_image.pixels, own.visitor_image.pixels);
+}
+
+TEST(PicturesAhead, AWrongGuessOfTheSizeIsDroppedAndTheFrameFitsItsOwn) {
+  Running run([](Running& r) { r.shell.expected_size = ClientSize{3840, 2160}; });
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_FALSE(run.state.pictures_ahead);
+  ASSERT_EQ(run.shell.presents, 1);
+  const PictureSizes sizes = picture_sizes_for_height(run.shell.size.height);
+  ASSERT_NE(sizes, picture_sizes_for_height(2160));
+  EXPECT_EQ(run.state.pictures->images[0].content_width, static_cast<float>(sizes.sprite));
+  EXPECT_EQ(run.state.pictures->visitor_image.content_width, static_cast<float>(sizes.visitor));
+}
+
+TEST(PicturesAhead, AFailedPreparationSurfacesAtTheFirstFrameNotBefore) {
+  Running run([](Running& r) {
+    r.shell.expected_size = r.shell.size;
+    for (SpriteScratch& scratch : r.state.sprite_scratches) scratch.decoder_memory.byte_limit = 64;
+  });
+  EXPECT_FALSE(run.shell.failure());
+  run.idle_turn();
+  ASSERT_TRUE(run.shell.failure());
+  EXPECT_THROW(std::rethrow_exception(run.shell.failure()), std::bad_alloc);
+  EXPECT_FALSE(run.state.pictures_ahead);
+  EXPECT_FALSE(run.state.scene);
+  EXPECT_EQ(run.shell.presents, 0);
+}
+
+TEST(PicturesAhead, EndingBeforeTheFirstFrameWaitsForThePreparation) {
+  Running run([](Running& r) { r.shell.expected_size = r.shell.size; });
+  release_app_state(run.state, run.shell);
+  EXPECT_FALSE(run.state.pictures_ahead);
+  EXPECT_FALSE(run.state.pictures);
 }
 
 }  // namespace

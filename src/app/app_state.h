@@ -10,6 +10,7 @@
 
 #include "app/banding_by_cost.h"
 #include "app/event.h"
+#include "app/pictures_ahead.h"
 #include "app/shell.h"
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
@@ -49,6 +50,10 @@ struct AppState {
   std::vector<SpriteScratch> sprite_scratches;
   // The loops that draw frames and prepare pictures: the fastest this processor has.
   InstructionSet instruction_set;
+  // The first scene's pictures while they are prepared, from before the window is created
+  // until the first frame takes them: meanwhile they have the pool and the scratches.
+  // Declared after both, so that it is ended (which waits) before they are.
+  std::optional<PicturesAhead> pictures_ahead;
 
   // threads: how many threads share the drawing, this one included (the running
   // program takes one per hardware thread; the tests choose).
@@ -58,5 +63,5 @@ struct AppState {
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);
 void open_window(AppState& state, Shell& shell, MonotonicClock& clock);
 // Releases the presenter (its context and surface) before the window it draws into, then
-// the scene (see Shell).
+// the scene and any pictures still being prepared for it (see Shell).
 void release_app_state(AppState& state, Shell& shell);

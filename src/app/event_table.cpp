@@ -83,8 +83,27 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
   }
 }
 
+namespace {
+
+// The pictures depend only on the size: when the platform can tell it before the window
+// exists, they are prepared while it is created.
+void start_preparing_pictures(AppState& state, Shell& shell) {
+  if (state.scene || state.pictures_ahead) return;
+  const std::optional<ClientSize> size = shell.expected_client_size();
+  if (!size || size->width == 0 || size->height == 0 || size->width > MAX_SURFACE_SIDE_PX ||
+      size->height > MAX_SURFACE_SIDE_PX) {
+    return;
+  }
+  state.pictures_ahead = start_pictures_ahead(
+      picture_sizes_for_height(size->height),
+      PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
+}
+
+}  // namespace
+
 void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (state.window) return;
+  start_preparing_pictures(state, shell);
   if (!shell.create_window()) {
     shell.request_exit();
     return;
@@ -108,6 +127,7 @@ void release_app_state(AppState& state, Shell& shell) {
     shell.release_window();
   }
   state.window = false;
+  state.pictures_ahead.reset();
   state.scene.reset();
   state.pictures.reset();
   state.sky.reset();

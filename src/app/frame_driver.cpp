@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
@@ -13,6 +15,18 @@
 #include "sprites/scene_pictures.h"
 
 namespace {
+
+// The pictures of a new scene: those prepared while the window was created if they fit
+// it, else prepared now.
+ScenePictures pictures_for(AppState& state, const Scene& scene) {
+  const PictureSizes sizes{scene.sprite_size, scene.visitor_size};
+  if (std::optional<ScenePictures> ahead = take_pictures_ahead(state.pictures_ahead, sizes)) {
+    return std::move(*ahead);
+  }
+  return prepare_scene_pictures(
+      sizes.sprite, sizes.visitor,
+      PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
+}
 
 // One frame. A client of no width or height, a size no platform holds, a size the
 // presenter refuses or a buffer that is not width * height words draws and presents
@@ -37,9 +51,7 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     state.pictures.reset();
     state.sky.reset();
     Scene scene = Scene::build(size.width, size.height, wall_clock_bits());
-    state.pictures = prepare_scene_pictures(
-        scene.sprite_size, scene.visitor_size,
-        PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
+    state.pictures = pictures_for(state, scene);
     state.sky = make_sky_layer(size.width, size.height);
     state.scene = scene;
   }

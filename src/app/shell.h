@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 struct ClientSize {
@@ -28,6 +29,10 @@ class Shell {
   // (The Linux display-program shell has taken over a screensaver daemon's window
   // instead, and changes nothing about it.)
   virtual bool create_window() = 0;
+  // The client size the window will have, where the platform can tell before creating
+  // it: what depends only on the size is then made while the window is. None by default;
+  // an answer that turns out wrong costs only the time.
+  virtual std::optional<ClientSize> expected_client_size() { return std::nullopt; }
   // Creates the presenter's context and surface for the window. On failure the backend
   // has already let go of whatever it made.
   virtual bool create_presenter() = 0;

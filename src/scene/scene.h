@@ -53,6 +53,15 @@ struct Sparkle {
   float phase = 0.0f;
 };
 
+// The widths, px, that a scene prepares its pictures at: they depend on nothing but its
+// height.
+struct PictureSizes {
+  std::uint32_t sprite = 0;
+  std::uint32_t visitor = 0;
+  friend bool operator==(const PictureSizes&, const PictureSizes&) = default;
+};
+PictureSizes picture_sizes_for_height(std::uint32_t height);
+
 struct Scene {
   std::uint64_t width = 0;
   std::uint64_t height = 0;

@@ -63,6 +63,12 @@ std::uint32_t rounded_size_px(float size_px, std::uint32_t minimum_px) {
 
 }  // namespace
 
+PictureSizes picture_sizes_for_height(std::uint32_t height) {
+  const float scale = static_cast<float>(height) / 1080.0f;
+  const std::uint32_t sprite = rounded_size_px(220.0f * scale, 96);
+  return {sprite, rounded_size_px(static_cast<float>(sprite) * 0.45f, 48)};
+}
+
 Scene Scene::build(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits) {
   Scene scene;
   XorShift32 rng = XorShift32::from_raw_seed(raw_scene_seed(width, height, clock_bits));
@@ -72,8 +78,9 @@ Scene Scene::build(std::uint32_t width, std::uint32_t height, std::uint32_t cloc
   scene.width = width;
   scene.height = height;
   scene.scale = height_px / 1080.0f;
-  scene.sprite_size = rounded_size_px(220.0f * scene.scale, 96);
-  scene.visitor_size = rounded_size_px(static_cast<float>(scene.sprite_size) * 0.45f, 48);
+  const PictureSizes pictures = picture_sizes_for_height(height);
+  scene.sprite_size = pictures.sprite;
+  scene.visitor_size = pictures.visitor;
 
   for (std::size_t i = 0; i < scene.drifters.size(); ++i) {
     scene.drifters[i] = place_drifter(i, width_px, height_px, scene.scale, rng);

@@ -40,6 +40,14 @@ int primary_display_index() {
   return 0;
 }
 
+// Where the window goes: the whole primary display, or 640 x 480 at the origin if SDL
+// cannot tell its bounds.
+SDL_Rect window_bounds() {
+  SDL_Rect bounds{0, 0, 640, 480};
+  SDL_GetDisplayBounds(primary_display_index(), &bounds);
+  return bounds;
+}
+
 }  // namespace
 
 SdlShell::~SdlShell() {
@@ -47,10 +55,14 @@ SdlShell::~SdlShell() {
   release_window();
 }
 
+std::optional<ClientSize> SdlShell::expected_client_size() {
+  const SDL_Rect bounds = window_bounds();
+  return ClientSize{static_cast<std::uint32_t>(std::max(bounds.w, 0)),
+                    static_cast<std::uint32_t>(std::max(bounds.h, 0))};
+}
+
 bool SdlShell::create_window() {
-  const int display = primary_display_index();
-  SDL_Rect bounds{0, 0, 640, 480};
-  SDL_GetDisplayBounds(display, &bounds);
+  const SDL_Rect bounds = window_bounds();
   // Made hidden over the whole display, and full screen before it first shows. Resizable
   // only so that window managers that refuse full screen to a window of fixed size
   // grant it.

@@ -29,6 +29,9 @@ class SdlShell final : public LoopShell {
   SdlShell& operator=(const SdlShell&) = delete;
   ~SdlShell() override;
 
+  // The primary display's size: where SDL gives window sizes in pixels (X11), the
+  // client's.
+  std::optional<ClientSize> expected_client_size() override;
   bool create_window() override;
   bool create_presenter() override;
   ClientSize client_size() override;

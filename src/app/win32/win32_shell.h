@@ -28,6 +28,7 @@ class Win32Shell final : public LoopShell {
   Win32Shell(const Win32Shell&) = delete;
   Win32Shell& operator=(const Win32Shell&) = delete;
 
+  std::optional<ClientSize> expected_client_size() override;
   bool create_window() override;
   bool create_presenter() override;
   ClientSize client_size() override;

@@ -7,6 +7,8 @@
 // After windows.h, which it needs.
 #include <dbt.h>
 
+#include <algorithm>
+
 #include "app/win32/message_translation.h"
 #include "app/win32/screen_messages.h"
 #include "app/win32/win32_shell.h"
@@ -39,6 +41,13 @@ void register_raw_mouse(HWND window) {
 }
 
 }  // namespace
+
+std::optional<ClientSize> Win32Shell::expected_client_size() {
+  RECT monitor;
+  if (!primary_monitor_rect(monitor)) return std::nullopt;
+  return ClientSize{static_cast<std::uint32_t>(std::max(monitor.right - monitor.left, 0L)),
+                    static_cast<std::uint32_t>(std::max(monitor.bottom - monitor.top, 0L))};
+}
 
 bool Win32Shell::create_window() {
   if (window_ != nullptr) return true;

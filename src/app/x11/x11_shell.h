@@ -34,6 +34,10 @@ class X11Shell final : public LoopShell {
 
   // The adopted window is the daemon's: there is nothing to create, raise or hide.
   bool create_window() override { return window_ != 0; }
+  std::optional<ClientSize> expected_client_size() override {
+    if (window_ == 0) return std::nullopt;
+    return window_size_;
+  }
   bool create_presenter() override;
   ClientSize client_size() override { return window_size_; }
 
