@@ -1,9 +1,12 @@
 // Whole-frame rendering on a scene well into its run, sky refreshes included as they
 // fall: as the running program draws (bands on every hardware thread where they pay),
 // on one thread, on the AVX2 path that most laptops take, and on the scalar path that
-// is the rule; and frames always cut into bands, at sizes around the point where bands
-// begin to pay.
+// is the rule; frames always cut into bands, at sizes around the point where bands
+// begin to pay; and frames one interval apart, as the running program draws them.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
 
 #include "base/instruction_set.h"
 #include "bench_pool.h"
@@ -44,6 +47,26 @@ BENCHMARK(BM_RenderFrameOneThread)
     ->Args({2560, 1440})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
+
+// As the running program draws at 60 frames per second: a frame, then a sleep until the
+// next one, in which other work takes the processor and its caches. What it costs beyond
+// BM_RenderFrameOneThread of the same size is what a frame costs the running program
+// beyond its operations: a cache refilled from memory, a processor woken.
+void BM_RenderFramePaced(benchmark::State& state) {
+  WarmScene warm(static_cast<std::uint32_t>(state.range(0)),
+                 static_cast<std::uint32_t>(state.range(1)), fastest_instruction_set());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    const float t = warm.advance();
+    state.ResumeTiming();
+    render_frame(warm.frame(), warm.scene, warm.pictures, warm.sky, t,
+                 {.instruction_set = fastest_instruction_set()});
+    benchmark::DoNotOptimize(warm.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RenderFramePaced)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameAvx2(benchmark::State& state) {
   if (!instruction_set_runs(InstructionSet::Avx2)) {
