@@ -43,14 +43,13 @@ void decide(BandingByCost& choice, bool banded) {
 
 }  // namespace
 
+FrameBanding bands_on_every_thread(WorkerPool& pool, InstructionSet set) {
+  return {&pool, BAND_ROWS, 0, set};
+}
+
 FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set) {
-  FrameBanding banding;
-  banding.instruction_set = set;
-  if (!choice.banded || samples_one_thread(choice)) return banding;
-  banding.pool = &pool;
-  banding.band_rows = BAND_ROWS;
-  banding.min_banded_pixels = 0;
-  return banding;
+  if (!choice.banded || samples_one_thread(choice)) return {.instruction_set = set};
+  return bands_on_every_thread(pool, set);
 }
 
 void record_drawing_time(BandingByCost& choice, const FrameBanding& banding,

@@ -37,6 +37,8 @@ struct BandingByCost {
   std::uint32_t banded_frames = 0;
 };
 
+// Bands on all of the pool's threads, whatever the frame's size.
+FrameBanding bands_on_every_thread(WorkerPool& pool, InstructionSet set);
 // The banding for the next frame, drawn with the given instruction set.
 FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set);
 // Takes in what drawing the frame just drawn with `banding` cost, and decides again.

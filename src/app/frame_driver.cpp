@@ -69,10 +69,15 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (pixels.size() != std::size_t{size.width} * size.height) return;
   const FrameBuffer frame{pixels, state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
-  const FrameBanding banding = choose_banding(state.banding, state.workers, state.instruction_set);
+  // A new scene's first frame writes into fresh memory and draws from cold caches, and
+  // comes when the screen is waiting for it (the first of the run, or just after a
+  // resize): it is drawn in bands, and says nothing about what the frames after it will
+  // cost.
+  const FrameBanding banding =
+      rebuild ? bands_on_every_thread(state.workers, state.instruction_set)
+              : choose_banding(state.banding, state.workers, state.instruction_set);
   const std::int64_t drawing_start_ns = clock.now_ns();
   render_frame(frame, *state.scene, *state.pictures, *state.sky, t, banding);
-  // The first frame of a new scene touches fresh memory and says little about the next.
   if (!rebuild) {
     record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
   }
