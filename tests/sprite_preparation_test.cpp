@@ -20,6 +20,7 @@
 #include "sprites/decode_png.h"
 #include "sprites/premultiply.h"
 #include "sprites/prepare_sprite.h"
+#include "sprites/sprite_asset.h"
 #include "sprites/triangle_taps.h"
 #include "sprites/weighted_sums.h"
 
@@ -165,6 +166,21 @@ TEST(DecodePng, ThrowsBadAllocWhenItsMemoryRunsOut) {
     EXPECT_EQ(prepare_sprite(png, 96, {}, fastest_instruction_set(), scratch).pixels,
               prepare_sprite(png, 96, {}, fastest_instruction_set()).pixels)
         << "after a failure at " << limit;
+  }
+}
+
+// Each memory takes fresh pages once: the block made from the file's header holds all
+// that the decoder asks for, for every picture the program carries, so that none is taken
+// from the heap and given back at once.
+TEST(DecodePng, AFreshMemoryHoldsAllOfAnEmbeddedPicturesDecoding) {
+  std::vector<const SpriteAsset*> assets;
+  for (const SpriteAsset& asset : sprite_table) assets.push_back(&asset);
+  assets.push_back(&visitor_asset);
+  for (std::size_t i = 0; i < assets.size(); ++i) {
+    DecoderMemory memory;
+    const DecodedPictureView picture = decode_png(assets[i]->png, memory);
+    EXPECT_TRUE(block_holds(memory, picture.rgba)) << "picture " << i;
+    EXPECT_LE(memory.wanted, memory.capacity) << "picture " << i;
   }
 }
 

@@ -80,6 +80,30 @@ Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
   return {rgba, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
+// What the decoder asks for in all to decode this file, from above, read from its header:
+// the compressed data gathered (at most twice the file), the filtered rows (at most four
+// bytes a pixel and one a row), the picture unfiltered and then in four channels, and
+// room for the decoder's own tables. 0 (no estimate) for a file without a header or a
+// picture so large that it pays for fresh pages anyway.
+std::size_t decoding_bytes_estimate(std::span<const std::uint8_t> png) {
+  if (png.size() < 24) return 0;
+  const auto word = [&](std::size_t at) {
+    return std::uint64_t{png[at]} << 24 | std::uint64_t{png[at + 1]} << 16 |
+           std::uint64_t{png[at + 2]} << 8 | std::uint64_t{png[at + 3]};
+  };
+  const std::uint64_t width = word(16);
+  const std::uint64_t height = word(20);
+  constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 22;
+  if (width == 0 || height == 0 || width > MOST_PIXELS || height > MOST_PIXELS ||
+      width * height > MOST_PIXELS) {
+    return 0;
+  }
+  constexpr std::uint64_t TABLES_BYTES = 64 * 1024;
+  const std::uint64_t bytes = 2 * std::uint64_t{png.size()} + height * (4 * width + 1) +
+                              2 * (4 * width * height) + TABLES_BYTES;
+  return static_cast<std::size_t>(bytes);
+}
+
 }  // namespace
 
 DecodedPicture decode_png(std::span<const std::uint8_t> png) {
@@ -93,7 +117,7 @@ DecodedPicture decode_png(std::span<const std::uint8_t> png) {
 }
 
 DecodedPictureView decode_png(std::span<const std::uint8_t> png, DecoderMemory& memory) {
-  start_decoding(memory);
+  start_decoding(memory, decoding_bytes_estimate(png));
   active_memory = &memory;
   const Decoding decoding = decode_with_active_memory(png);
   active_memory = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -27,12 +28,17 @@ bool block_holds(const DecoderMemory& memory, const void* bytes) {
   return begin != nullptr && byte >= begin && byte < begin + memory.capacity;
 }
 
-void start_decoding(DecoderMemory& memory) {
+void start_decoding(DecoderMemory& memory, std::size_t expected_bytes) {
   memory.heap_picture.reset();
-  if (memory.wanted > memory.capacity) {
+  const std::size_t block_bytes = std::max(memory.wanted, expected_bytes);
+  if (block_bytes > memory.capacity) {
     memory.block.reset();
-    memory.block = std::make_unique_for_overwrite<std::byte[]>(memory.wanted);
-    memory.capacity = memory.wanted;
+    memory.capacity = 0;
+    // Pages are taken only as the decoding writes them: an estimate too high costs
+    // address space, not memory. A block the system refuses is not made; the decoding
+    // then asks the heap, which fails it in turn if memory is short.
+    memory.block.reset(new (std::nothrow) std::byte[block_bytes]);
+    if (memory.block != nullptr) memory.capacity = block_bytes;
   }
   memory.used = 0;
   memory.wanted = 0;
