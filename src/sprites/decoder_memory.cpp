@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -35,10 +34,9 @@ void start_decoding(DecoderMemory& memory, std::size_t expected_bytes) {
     memory.block.reset();
     memory.capacity = 0;
     // Pages are taken only as the decoding writes them: an estimate too high costs
-    // address space, not memory. A block the system refuses is not made; the decoding
-    // then asks the heap, which fails it in turn if memory is short.
-    memory.block.reset(new (std::nothrow) std::byte[block_bytes]);
-    if (memory.block != nullptr) memory.capacity = block_bytes;
+    // address space, not memory.
+    memory.block = std::make_unique_for_overwrite<std::byte[]>(block_bytes);
+    memory.capacity = block_bytes;
   }
   memory.used = 0;
   memory.wanted = 0;

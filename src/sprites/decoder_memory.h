@@ -33,7 +33,7 @@ struct DecoderMemory {
 // the block to what the previous decoding wanted, or to expected_bytes if that is more:
 // the decoding's own estimate, from above, of what it will ask for. Without one, the
 // first decodings take fresh heap that they give back at once, and a fresh block after
-// them; a block for the estimate that the system refuses is simply not made.
+// them. Throws std::bad_alloc if the system refuses the block.
 void start_decoding(DecoderMemory& memory, std::size_t expected_bytes = 0);
 
 // malloc, realloc (told the old size) and free over the block; pointers from the heap
