@@ -1,18 +1,49 @@
 // Picture preparation on a thread of its own, for the first scene.
 #include "app/pictures_ahead.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
+namespace {
+
+// The pool's threads that prepare ahead: all but the one kept for the window system, which
+// is the one the creating thread brings when it joins.
+std::size_t parts_ahead(const PicturePreparation& preparation) {
+  return std::max<std::size_t>(preparation.scratches.size(), 2) - 1;
+}
+
+void prepare_ahead(PicturePreparation& preparation, WorkerPool* pool) {
+  const std::size_t parts = parts_ahead(preparation);
+  if (pool == nullptr || parts == 1) {
+    join_picture_preparation(preparation, 0);
+    return;
+  }
+  pool->run(
+      parts,
+      [](void* context, std::uint64_t part) {
+        join_picture_preparation(*static_cast<PicturePreparation*>(context), part);
+      },
+      &preparation);
+}
+
+}  // namespace
+
 std::optional<PicturesAhead> start_pictures_ahead(PictureSizes sizes, PictureWorkers workers) {
+  PicturesAhead ahead{sizes, std::make_unique<PicturePreparation>(), {}};
+  const std::size_t threads = workers.pool != nullptr ? picture_threads(*workers.pool) : 1;
+  set_out_scene_pictures(*ahead.preparation, sizes.sprite, sizes.visitor,
+                         workers.scratches.first(std::min(threads, workers.scratches.size())),
+                         workers.instruction_set);
+  if (ahead.preparation->scratches.empty()) return std::nullopt;
   try {
-    return PicturesAhead{sizes, std::async(std::launch::async, [sizes, workers] {
-                           return prepare_scene_pictures(sizes.sprite, sizes.visitor, workers);
-                         })};
+    ahead.preparing =
+        std::async(std::launch::async, prepare_ahead, std::ref(*ahead.preparation), workers.pool);
   } catch (const std::system_error&) {
     // No thread to spare: the first frame prepares the pictures itself, as any rebuild.
     return std::nullopt;
   }
+  return ahead;
 }
 
 std::optional<ScenePictures> take_pictures_ahead(std::optional<PicturesAhead>& ahead,
@@ -22,8 +53,19 @@ std::optional<ScenePictures> take_pictures_ahead(std::optional<PicturesAhead>& a
   ahead.reset();
   if (taken.sizes != sizes) {
     // Done with the pool and the scratches before the caller prepares its own.
-    taken.pictures.wait();
+    taken.preparing.wait();
     return std::nullopt;
   }
-  return taken.pictures.get();
+  PicturePreparation& preparation = *taken.preparation;
+  if (preparation.scratches.size() > parts_ahead(preparation)) {
+    try {
+      join_picture_preparation(preparation, preparation.scratches.size() - 1);
+    } catch (...) {
+      // The other threads still use the preparation: they finish before it goes.
+      taken.preparing.wait();
+      throw;
+    }
+  }
+  taken.preparing.get();
+  return std::move(preparation.pictures);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,3 +43,28 @@ struct ScenePictures {
 // other threads are done.
 ScenePictures prepare_scene_pictures(std::uint32_t sprite_size, std::uint32_t visitor_size,
                                      PictureWorkers workers);
+
+// The same work for threads that join it as they come, each with a scratch of its own:
+// every one takes the next picture not yet taken, largest first, until none are left.
+struct PictureInQueue {
+  const SpriteAsset* asset = nullptr;
+  std::uint32_t size = 0;
+  SpriteImage* image = nullptr;
+  std::uint64_t source_pixels = 0;  // what decoding and resampling cost goes by
+};
+struct PicturePreparation {
+  ScenePictures pictures;
+  std::array<PictureInQueue, SCENE_PICTURE_COUNT> queue;  // largest first
+  std::span<SpriteScratch> scratches;                     // one per thread that joins
+  InstructionSet instruction_set = InstructionSet::Scalar;
+  std::atomic<std::size_t> next{0};
+};
+
+// Lays out the queue of the nine pictures in `preparation`, which must stay where it is
+// until every thread that joins it is done.
+void set_out_scene_pictures(PicturePreparation& preparation, std::uint32_t sprite_size,
+                            std::uint32_t visitor_size, std::span<SpriteScratch> scratches,
+                            InstructionSet set);
+// Prepares pictures of the queue in scratches[part] until none are left untaken; throws
+// what preparing one throws, leaving the rest to the other threads.
+void join_picture_preparation(PicturePreparation& preparation, std::size_t part);
