@@ -13,32 +13,16 @@ std::size_t parts_ahead(const PicturePreparation& preparation) {
   return std::max<std::size_t>(preparation.scratches.size(), 2) - 1;
 }
 
-void prepare_ahead(PicturePreparation& preparation, WorkerPool* pool) {
-  const std::size_t parts = parts_ahead(preparation);
-  if (pool == nullptr || parts == 1) {
-    join_picture_preparation(preparation, 0);
-    return;
-  }
-  pool->run(
-      parts,
-      [](void* context, std::uint64_t part) {
-        join_picture_preparation(*static_cast<PicturePreparation*>(context), part);
-      },
-      &preparation);
-}
-
 }  // namespace
 
 std::optional<PicturesAhead> start_pictures_ahead(PictureSizes sizes, PictureWorkers workers) {
   PicturesAhead ahead{sizes, std::make_unique<PicturePreparation>(), {}};
-  const std::size_t threads = workers.pool != nullptr ? picture_threads(*workers.pool) : 1;
-  set_out_scene_pictures(*ahead.preparation, sizes.sprite, sizes.visitor,
-                         workers.scratches.first(std::min(threads, workers.scratches.size())),
-                         workers.instruction_set);
+  set_out_scene_pictures(*ahead.preparation, sizes.sprite, sizes.visitor, workers);
   if (ahead.preparation->scratches.empty()) return std::nullopt;
   try {
     ahead.preparing =
-        std::async(std::launch::async, prepare_ahead, std::ref(*ahead.preparation), workers.pool);
+        std::async(std::launch::async, join_picture_preparation_on, std::ref(*ahead.preparation),
+                   workers.pool, parts_ahead(*ahead.preparation));
   } catch (const std::system_error&) {
     // No thread to spare: the first frame prepares the pictures itself, as any rebuild.
     return std::nullopt;

@@ -86,13 +86,7 @@ Decoding decode_with_active_memory(std::span<const std::uint8_t> png) {
 // room for the decoder's own tables. 0 (no estimate) for a file without a header or a
 // picture so large that it pays for fresh pages anyway.
 std::size_t decoding_bytes_estimate(std::span<const std::uint8_t> png) {
-  if (png.size() < 24) return 0;
-  const auto word = [&](std::size_t at) {
-    return std::uint64_t{png[at]} << 24 | std::uint64_t{png[at + 1]} << 16 |
-           std::uint64_t{png[at + 2]} << 8 | std::uint64_t{png[at + 3]};
-  };
-  const std::uint64_t width = word(16);
-  const std::uint64_t height = word(20);
+  const auto [width, height] = png_header_size(png);
   constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 22;
   if (width == 0 || height == 0 || width > MOST_PIXELS || height > MOST_PIXELS ||
       width * height > MOST_PIXELS) {
@@ -105,6 +99,15 @@ std::size_t decoding_bytes_estimate(std::span<const std::uint8_t> png) {
 }
 
 }  // namespace
+
+PngHeaderSize png_header_size(std::span<const std::uint8_t> png) {
+  if (png.size() < 24) return {};
+  const auto word = [&](std::size_t at) {
+    return std::uint64_t{png[at]} << 24 | std::uint64_t{png[at + 1]} << 16 |
+           std::uint64_t{png[at + 2]} << 8 | std::uint64_t{png[at + 3]};
+  };
+  return {word(16), word(20)};
+}
 
 DecodedPicture decode_png(std::span<const std::uint8_t> png) {
   const Decoding decoding = decode_with_active_memory(png);

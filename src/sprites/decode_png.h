@@ -24,6 +24,14 @@ struct DecodedPicture {
   std::uint32_t height = 0;
 };
 
+// The width and height a PNG file's header states (big-endian words at bytes 16 and 20),
+// or 0 x 0 for a file too short to hold one; read without decoding, and not checked.
+struct PngHeaderSize {
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+};
+PngHeaderSize png_header_size(std::span<const std::uint8_t> png);
+
 // Samples are taken as stored: gamma, sRGB and colour-profile chunks are ignored.
 // Throws std::bad_alloc when the decoder runs out of memory and EmbeddedPictureError
 // when the bytes are not a PNG it can decode; either may happen on a worker thread, and

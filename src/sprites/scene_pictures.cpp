@@ -6,19 +6,15 @@
 #include <atomic>
 #include <utility>
 
+#include "sprites/decode_png.h"
 #include "sprites/sprite_asset.h"
 
 namespace {
 
-// Width times height from the PNG header (big-endian, at bytes 16 and 20), or 0 for a
-// file too short to hold one; only the order of the work depends on it.
+// Width times height from the PNG header; only the order of the work depends on it.
 std::uint64_t source_pixels(std::span<const std::uint8_t> png) {
-  if (png.size() < 24) return 0;
-  const auto word = [&](std::size_t at) {
-    return std::uint64_t{png[at]} << 24 | std::uint64_t{png[at + 1]} << 16 |
-           std::uint64_t{png[at + 2]} << 8 | std::uint64_t{png[at + 3]};
-  };
-  return word(16) * word(20);
+  const PngHeaderSize size = png_header_size(png);
+  return size.width * size.height;
 }
 
 }  // namespace
@@ -28,8 +24,7 @@ std::size_t picture_threads(const WorkerPool& pool) {
 }
 
 void set_out_scene_pictures(PicturePreparation& preparation, std::uint32_t sprite_size,
-                            std::uint32_t visitor_size, std::span<SpriteScratch> scratches,
-                            InstructionSet set) {
+                            std::uint32_t visitor_size, PictureWorkers workers) {
   for (std::size_t row = 0; row < sprite_table.size(); ++row) {
     preparation.queue[row] = {&sprite_table[row], sprite_size, &preparation.pictures.images[row],
                               source_pixels(sprite_table[row].png)};
@@ -41,8 +36,9 @@ void set_out_scene_pictures(PicturePreparation& preparation, std::uint32_t sprit
             [](const PictureInQueue& a, const PictureInQueue& b) {
               return a.source_pixels > b.source_pixels;
             });
-  preparation.scratches = scratches;
-  preparation.instruction_set = set;
+  const std::size_t threads = workers.pool != nullptr ? picture_threads(*workers.pool) : 1;
+  preparation.scratches = workers.scratches.first(std::min(threads, workers.scratches.size()));
+  preparation.instruction_set = workers.instruction_set;
   preparation.next.store(0, std::memory_order_relaxed);
 }
 
@@ -56,24 +52,26 @@ void join_picture_preparation(PicturePreparation& preparation, std::size_t part)
   }
 }
 
+void join_picture_preparation_on(PicturePreparation& preparation, WorkerPool* pool,
+                                 std::size_t parts) {
+  if (pool == nullptr || parts == 1) {
+    join_picture_preparation(preparation, 0);
+    return;
+  }
+  pool->run(
+      parts,
+      [](void* context, std::uint64_t part) {
+        join_picture_preparation(*static_cast<PicturePreparation*>(context), part);
+      },
+      &preparation);
+}
+
 ScenePictures prepare_scene_pictures(std::uint32_t sprite_size, std::uint32_t visitor_size,
                                      PictureWorkers workers) {
   SpriteScratch own_scratch;
   if (workers.scratches.empty()) workers.scratches = {&own_scratch, 1};
-  const std::size_t threads = workers.pool != nullptr ? picture_threads(*workers.pool) : 1;
   PicturePreparation preparation;
-  set_out_scene_pictures(preparation, sprite_size, visitor_size,
-                         workers.scratches.first(std::min(threads, workers.scratches.size())),
-                         workers.instruction_set);
-  if (workers.pool == nullptr) {
-    join_picture_preparation(preparation, 0);
-  } else {
-    workers.pool->run(
-        preparation.scratches.size(),
-        [](void* context, std::uint64_t part) {
-          join_picture_preparation(*static_cast<PicturePreparation*>(context), part);
-        },
-        &preparation);
-  }
+  set_out_scene_pictures(preparation, sprite_size, visitor_size, workers);
+  join_picture_preparation_on(preparation, workers.pool, preparation.scratches.size());
   return std::move(preparation.pictures);
 }

@@ -61,10 +61,15 @@ struct PicturePreparation {
 };
 
 // Lays out the queue of the nine pictures in `preparation`, which must stay where it is
-// until every thread that joins it is done.
+// until every thread that joins it is done, with a scratch for each of the threads of
+// the workers that would prepare the pictures (none if they have no scratch).
 void set_out_scene_pictures(PicturePreparation& preparation, std::uint32_t sprite_size,
-                            std::uint32_t visitor_size, std::span<SpriteScratch> scratches,
-                            InstructionSet set);
+                            std::uint32_t visitor_size, PictureWorkers workers);
 // Prepares pictures of the queue in scratches[part] until none are left untaken; throws
 // what preparing one throws, leaving the rest to the other threads.
 void join_picture_preparation(PicturePreparation& preparation, std::size_t part);
+// Parts 0 to parts - 1 joined on the pool's threads, or by the calling thread alone
+// without a pool or with one part; returns when they are done, throwing the first
+// failure.
+void join_picture_preparation_on(PicturePreparation& preparation, WorkerPool* pool,
+                                 std::size_t parts);
