@@ -1,5 +1,6 @@
 // lumabreeze-still frame, run as a program: the file it writes is the same whatever the
-// number of threads that draw it, and a bad thread count is a usage error.
+// number of threads that draw it, a frame after a night is the next night's, and a bad
+// thread count is a usage error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -39,6 +40,21 @@ TEST(StillFrameCommand, WritesTheSameFileForAnyNumberOfThreads) {
     std::remove(path.c_str());
   }
   std::remove(default_path.c_str());
+}
+
+TEST(StillFrameCommand, DrawsTheNextNightsSceneOnceANightHasPassed) {
+  // The second night's third frame is the third frame of a run seeded as that night is.
+  const std::string folder = testing::TempDir();
+  const std::string night_path = folder + "still_frame_second_night.png";
+  const std::string fresh_path = folder + "still_frame_fresh.png";
+  ASSERT_EQ(run_still("frame --size 33x19 --clock-bits 7 --frames 3932085 --out " + night_path), 0);
+  ASSERT_EQ(run_still("frame --size 33x19 --clock-bits 0x9E3779C0 --frames 3 --out " + fresh_path),
+            0);
+  const std::string fresh = file_bytes(fresh_path);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(file_bytes(night_path) == fresh);
+  std::remove(night_path.c_str());
+  std::remove(fresh_path.c_str());
 }
 
 TEST(StillFrameCommand, RejectsABadThreadCount) {

@@ -82,6 +82,19 @@ TEST(StillSceneCommand, RunsTheIdealClockUntilTheVisitorIsIn) {
   EXPECT_EQ(count(run.output, "{\"kind\":"), 17u);
 }
 
+TEST(StillSceneCommand, FollowsTheProgramIntoItsNextNight) {
+  // Frame 3 932 082 (18 h 12 min 16 s in) is the second night's first: a new scene, seeded
+  // from the first night's clock bits stepped once (7 + 0x9E3779B9), at its t = 0.
+  const StillRun last_of_first = run_still("scene --size 64x36 --clock-bits 7 --frames 3932082");
+  const StillRun second_night = run_still("scene --size 64x36 --clock-bits 7 --frames 3932084");
+  const StillRun fresh = run_still("scene --size 64x36 --clock-bits 0x9E3779C0 --frames 2");
+  ASSERT_EQ(last_of_first.exit_status, 0);
+  ASSERT_EQ(second_night.exit_status, 0);
+  ASSERT_EQ(fresh.exit_status, 0);
+  EXPECT_EQ(second_night.output, fresh.output);
+  EXPECT_NE(last_of_first.output, fresh.output);
+}
+
 TEST(StillSceneCommand, RejectsBadArgumentsWithOneLineAndStatusTwo) {
   const char* bad_arguments[] = {
       "",

@@ -27,8 +27,9 @@ struct AppState {
   std::optional<Scene> scene;
   std::optional<ScenePictures> pictures;
   std::optional<SkyLayer> sky;
-  // On the monotonic clock: the first frame's time (the frame clock's zero), the latest
-  // frame's, and when the next one is due (set only by the frame driver).
+  // On the monotonic clock: the frame clock's zero (the first frame's time, or the
+  // latest new night's), the latest frame's, and when the next one is due (set only by
+  // the frame driver).
   std::optional<std::int64_t> clock_start_ns;
   std::optional<std::int64_t> last_frame_ns;
   std::optional<std::int64_t> next_frame_ns;
@@ -38,8 +39,10 @@ struct AppState {
   // The backend owns the window and the presenter's context and surface, which exist
   // together: open_window makes all of them or none, release_app_state lets go of all.
   bool window = false;
-  // The size the scene was built for.
+  // The size the scene was built for, and the clock bits it was seeded with: the wall
+  // clock's for a new size, and after each night those of the night before, stepped.
   ClientSize scene_size;
+  std::uint32_t scene_clock_bits = 0;
   // The threads that draw frames and prepare pictures (the caller's thread counted),
   // parked in between, and ended with the state.
   WorkerPool workers;

@@ -28,6 +28,15 @@ ScenePictures pictures_for(AppState& state, const Scene& scene) {
       PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
 }
 
+// The scene of the night after the current one, at the same size. The pictures depend
+// only on the size, so they stay; the sky layer starts afresh with the scene.
+void start_next_night_scene(AppState& state) {
+  state.scene_clock_bits = next_night_clock_bits(state.scene_clock_bits);
+  state.scene =
+      Scene::build(state.scene_size.width, state.scene_size.height, state.scene_clock_bits);
+  state.sky = make_sky_layer(state.scene_size.width, state.scene_size.height);
+}
+
 // One frame. A client of no width or height, a size no platform holds, a size the
 // presenter refuses or a buffer that is not width * height words draws and presents
 // nothing.
@@ -50,7 +59,8 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     state.banding = BandingByCost{};
     state.pictures.reset();
     state.sky.reset();
-    Scene scene = Scene::build(size.width, size.height, wall_clock_bits());
+    state.scene_clock_bits = wall_clock_bits();
+    Scene scene = Scene::build(size.width, size.height, state.scene_clock_bits);
     state.pictures = pictures_for(state, scene);
     state.sky = make_sky_layer(size.width, size.height);
     state.scene = scene;
@@ -59,6 +69,13 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
 
   const std::int64_t now_ns = clock.now_ns();
   if (!state.clock_start_ns) state.clock_start_ns = now_ns;
+  if (night_is_over(duration_to_seconds(now_ns - *state.clock_start_ns))) {
+    // A scene rebuilt for a new size in this very frame is new already.
+    if (!rebuild) start_next_night_scene(state);
+    // The frame clock starts again, as on the first frame: t and dt are 0.
+    state.clock_start_ns = now_ns;
+    state.last_frame_ns.reset();
+  }
   const std::int64_t previous_ns = state.last_frame_ns.value_or(now_ns);
   state.last_frame_ns = now_ns;
   const float t = duration_to_seconds(now_ns - *state.clock_start_ns);

@@ -93,7 +93,7 @@ void refresh_part(void* context, std::uint64_t part) {
 }  // namespace
 
 void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set, WorkerPool* pool) {
-  if (!(t - sky.refreshed_at >= SKY_REFRESH_INTERVAL_S)) return;
+  if (!sky_refresh_due(sky.refreshed_at, t)) return;
   const float wf = static_cast<float>(scene.width);
   const float hf = static_cast<float>(scene.height);
   constexpr std::uint64_t MAX_VECTOR_CELLS = std::uint64_t{1} << 31;

@@ -16,22 +16,31 @@
 // The layer is recomputed only once 0.2 s have passed since its last refresh.
 inline constexpr float SKY_REFRESH_INTERVAL_S = 0.2f;
 
+// The stamp of a layer not yet refreshed: the lowest finite single, so that the first
+// frame refreshes.
+inline constexpr float SKY_NEVER_REFRESHED = std::numeric_limits<float>::lowest();
+
 // The sky as drawing keeps it from frame to frame: the one thing besides the frame's
 // pixels that drawing a frame changes.
 struct SkyLayer {
   std::vector<std::uint32_t> cells;  // width * height, row-major, 0x00RRGGBB
   std::uint64_t width = 1;           // cells
   std::uint64_t height = 1;
-  // The lowest finite single until the first refresh, so that the first frame refreshes.
-  float refreshed_at = std::numeric_limits<float>::lowest();
+  float refreshed_at = SKY_NEVER_REFRESHED;
 };
 
 // The layer of a frame of frame_width x frame_height pixels: one cell per whole block,
 // at least one each way, every cell 0 and never refreshed.
 SkyLayer make_sky_layer(std::uint64_t frame_width, std::uint64_t frame_height);
 
+// Whether a frame at t refreshes a layer last refreshed at refreshed_at: when
+// t - refreshed_at >= 0.2, and never for a NaN difference.
+inline bool sky_refresh_due(float refreshed_at, float t) {
+  return t - refreshed_at >= SKY_REFRESH_INTERVAL_S;
+}
+
 // Recomputes every cell for the scene's size and stamps the layer with t when
-// t - refreshed_at >= 0.2; otherwise (a NaN difference included) changes nothing. With a
+// sky_refresh_due; otherwise changes nothing. With a
 // pool, its threads share the layer's rows; every cell comes out the same on every pool
 // and instruction set.
 void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set,

@@ -13,6 +13,10 @@ std::uint32_t raw_scene_seed(std::uint32_t width, std::uint32_t height, std::uin
   return (width << 8) ^ height ^ clock_bits;
 }
 
+std::uint32_t next_night_clock_bits(std::uint32_t clock_bits) {
+  return clock_bits + 0x9E3779B9u;
+}
+
 std::uint32_t wall_clock_bits() {
   const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
       std::chrono::system_clock::now().time_since_epoch());

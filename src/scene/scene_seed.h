@@ -16,6 +16,12 @@ std::uint32_t clock_bits_since_epoch(std::chrono::nanoseconds since_epoch);
 // (width << 8, kept to 32 bits) XOR height XOR clock_bits.
 std::uint32_t raw_scene_seed(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits);
 
+// The clock bits of the night that follows a scene built with clock_bits: one step of
+// a Weyl sequence (adding the golden ratio's 32-bit fraction, which is odd), so that the
+// scenes of one run's nights differ for 2^32 nights and all of them follow from the
+// clock bits of its first, in the running program as in the tools.
+std::uint32_t next_night_clock_bits(std::uint32_t clock_bits);
+
 // clock_bits_since_epoch of the UTC wall clock, read once: what the running program
 // seeds each scene build with.
 std::uint32_t wall_clock_bits();

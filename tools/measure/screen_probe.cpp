@@ -10,7 +10,8 @@
 // Usage: screen_probe SETTLE_S MEASURE_S COMMAND [ARGUMENT...]
 // It prints "measuring" and "measured" around the measured period, so that a script
 // can take its own figures over the same period, and presses the key only once a line
-// (or the end) has come on its standard input.
+// (or the end) has come on its standard input; with SCREEN_PROBE_END_BY_SIGNAL set it
+// sends SIGTERM instead, as a screensaver daemon ends its display program.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -204,32 +205,43 @@ int main(int argc, char** argv) {
   (void)std::fgets(go, sizeof go, stdin);
 
   // A key press, as a user would give it; its release comes once the program has ended.
+  // A display program leaves input to its daemon, which ends it with SIGTERM instead.
+  const bool by_signal = std::getenv("SCREEN_PROBE_END_BY_SIGNAL") != nullptr;
+  const char* ending = by_signal ? "SIGTERM" : "a key press";
   const KeyCode space = XKeysymToKeycode(display, XK_space);
-  XTestFakeKeyEvent(display, space, True, CurrentTime);
-  XFlush(display);
+  if (by_signal) {
+    kill(pid, SIGTERM);
+  } else {
+    XTestFakeKeyEvent(display, space, True, CurrentTime);
+    XFlush(display);
+  }
   const double key_ms = now_ms();
   double off_ms = -1;
   double end_ms = -1;
   int status = 0;
-  while (now_ms() - key_ms < 10000 && (off_ms < 0 || end_ms < 0)) {
-    if (off_ms < 0 && !scene_shown(screen)) off_ms = now_ms() - key_ms;
+  // What a display program drew stays in its daemon's window (here the root) after it
+  // has ended: only its end is timed.
+  while (now_ms() - key_ms < 10000 && ((off_ms < 0 && !by_signal) || end_ms < 0)) {
+    if (off_ms < 0 && !by_signal && !scene_shown(screen)) off_ms = now_ms() - key_ms;
     if (end_ms < 0 && waitpid(pid, &status, WNOHANG) == pid) end_ms = now_ms() - key_ms;
     usleep(500);
   }
-  XTestFakeKeyEvent(display, space, False, CurrentTime);
-  XFlush(display);
-  if (off_ms < 0) {
-    std::printf("scene off the screen after a key press: not within 10 s\n");
-  } else {
-    std::printf("scene off the screen after a key press: %.1f ms\n", off_ms);
+  if (!by_signal) {
+    XTestFakeKeyEvent(display, space, False, CurrentTime);
+    XFlush(display);
+  }
+  if (!by_signal && off_ms < 0) {
+    std::printf("scene off the screen after %s: not within 10 s\n", ending);
+  } else if (!by_signal) {
+    std::printf("scene off the screen after %s: %.1f ms\n", ending, off_ms);
   }
   if (end_ms < 0) {
-    std::printf("process ended after a key press: not within 10 s\n");
+    std::printf("process ended after %s: not within 10 s\n", ending);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return 1;
   }
-  std::printf("process ended after a key press: %.1f ms (exit status %d)\n", end_ms,
+  std::printf("process ended after %s: %.1f ms (exit status %d)\n", ending, end_ms,
               WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   XCloseDisplay(display);
   return 0;

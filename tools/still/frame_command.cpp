@@ -1,7 +1,8 @@
 // lumabreeze-still frame: builds a scene for a size and clock bits, runs it through
-// frames 0 to F - 1 of the ideal 60 Hz clock, drawing each one as the program would
-// (on as many threads as the running program, unless --threads says otherwise; the
-// file is the same for any number), and writes the last frame as an RGB PNG.
+// frames 0 to F - 1 of the ideal 60 Hz clock (a new night's scene after every night, as
+// the program builds it), drawing them as the program would (on as many threads as the
+// running program, unless --threads says otherwise; the file is the same for any
+// number), and writes the last frame as an RGB PNG.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -58,13 +59,17 @@ int run_frame_command(std::span<char* const> args) {
   WorkerPool pool(static_cast<unsigned>(threads));
   std::vector<SpriteScratch> scratches(picture_threads(pool));
   const InstructionSet instruction_set = fastest_instruction_set();
-  Scene scene = Scene::build(size->width, size->height, static_cast<std::uint32_t>(*clock_bits));
+  // Frame F - 1 of the run, in the night that holds it; the frames before the last
+  // refresh of the sky layer do not change it, so they are advanced but not drawn.
+  const IdealNight night = ideal_night_of(static_cast<std::uint32_t>(*clock_bits), *frames - 1);
+  Scene scene = Scene::build(size->width, size->height, night.clock_bits);
   const ScenePictures pictures = prepare_scene_pictures(
       scene.sprite_size, scene.visitor_size, PictureWorkers{&pool, scratches, instruction_set});
   SkyLayer sky = make_sky_layer(size->width, size->height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size->width) * size->height);
   const FrameBuffer frame{pixels, size->width, size->height};
-  run_ideal_frames(scene, pictures, sky, frame, {0, *frames, 0},
+  run_ideal_frames(scene, pictures, sky, frame,
+                   {0, night.frame + 1, last_sky_refresh_frame(night.frame + 1)},
                    program_banding(pool, instruction_set));
   if (!write_frame_png(out, pixels, size->width, size->height)) return output_error(out);
   return 0;

@@ -1,5 +1,6 @@
 // lumabreeze-still scene: builds a scene for a size and clock bits, runs it through
-// frames of the ideal 60 Hz clock and prints its whole state as one JSON object.
+// frames of the ideal 60 Hz clock (a new night's scene after every night, as the program
+// builds it) and prints its whole state as one JSON object.
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -129,10 +130,15 @@ int run_scene_command(std::span<char* const> args) {
     frames = *parsed;
   }
 
-  // Nothing is drawn, so no picture is prepared.
-  Scene scene = Scene::build(size->width, size->height, static_cast<std::uint32_t>(*clock_bits));
+  // The scene of the night that holds the last frame, run through that night's frames up
+  // to it. Nothing is drawn, so no picture is prepared.
+  const IdealNight night =
+      frames == 0 ? IdealNight{static_cast<std::uint32_t>(*clock_bits), 0}
+                  : ideal_night_of(static_cast<std::uint32_t>(*clock_bits), frames - 1);
+  const std::uint64_t night_frames = frames == 0 ? 0 : night.frame + 1;
+  Scene scene = Scene::build(size->width, size->height, night.clock_bits);
   SkyLayer sky = make_sky_layer(size->width, size->height);
-  run_ideal_frames(scene, ScenePictures{}, sky, FrameBuffer{}, {0, frames, frames});
+  run_ideal_frames(scene, ScenePictures{}, sky, FrameBuffer{}, {0, night_frames, night_frames});
   print_scene(scene, sky);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return output_error("standard output");
   return 0;
