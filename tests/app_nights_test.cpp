@@ -124,41 +124,46 @@ TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
 TEST(Nights, SizeChangesHiddenSpellsAndNightsLeaveNothingBehind) {
   LoopRun run({16, 9});
   const ClientSize sizes[] = {{16, 9}, {24, 10}, {9, 16}, {30, 17}};
-  constexpr int CYCLES = 2000;
+  // Each size change prepares the pictures again, which is by far the dearest step (and
+  // slow under an emulator): hundreds of those, thousands of the rest.
+  constexpr int SIZE_CHANGES = 500;
+  constexpr int SPELLS_PER_SIZE = 6;
   std::int64_t settled_bytes = 0;
   ProcessResources settled;
-  std::uint32_t nights = 0;
-  for (int cycle = 0; cycle < CYCLES; ++cycle) {
-    // A new size, which rebuilds the scene; a frame of it; then the screen hidden for a
-    // while (every third time for longer than a night) and shown again, which draws at
-    // once.
-    run.shell.size = sizes[cycle % 4];
+  int nights = 0;
+  for (int change = 0; change < SIZE_CHANGES; ++change) {
+    // A new size, which rebuilds the scene, and a frame of it.
+    run.shell.size = sizes[change % 4];
     run.next_frame();
-    const std::uint32_t bits = run.state.scene_clock_bits;
-    ASSERT_FALSE(run.turn({event_of(EventKind::ScreenHidden)}));
-    run.clock.time_ns += cycle % 3 == 0 ? 20 * HOUR_NS : 10 * SECOND_NS;
-    ASSERT_TRUE(run.turn({event_of(EventKind::ScreenShown)}));
-    if (run.state.scene_clock_bits != bits) {
-      ASSERT_EQ(run.state.scene_clock_bits, next_night_clock_bits(bits));
-      ++nights;
+    // Spells of the screen hidden, every other one longer than a night, each ended by
+    // the screen shown again, which draws at once.
+    for (int spell = 0; spell < SPELLS_PER_SIZE; ++spell) {
+      const std::uint32_t bits = run.state.scene_clock_bits;
+      ASSERT_FALSE(run.turn({event_of(EventKind::ScreenHidden)}));
+      run.clock.time_ns += spell % 2 == 0 ? 20 * HOUR_NS : 10 * SECOND_NS;
+      ASSERT_TRUE(run.turn({event_of(EventKind::ScreenShown)}));
+      if (run.state.scene_clock_bits != bits) {
+        ASSERT_EQ(run.state.scene_clock_bits, next_night_clock_bits(bits));
+        ++nights;
+      }
     }
-    // Once every size has been seen, at the same size each time.
-    if (cycle == 3) {
+    // Once every size has been seen, at the same size as at the end.
+    if (change == 3) {
       settled_bytes = live_bytes.load();
       settled = process_resources();
     }
   }
-  EXPECT_EQ(nights, (CYCLES + 2) / 3);
+  EXPECT_EQ(nights, SIZE_CHANGES * SPELLS_PER_SIZE / 2);
   // The working memory of picture preparation keeps the most that any picture has asked
   // of it, and which thread prepares which picture varies from build to build, so it may
-  // still grow by a little. A scene's pictures left behind on every rebuild would be
-  // hundreds of megabytes.
-  EXPECT_LT(live_bytes.load() - settled_bytes, 64 << 10);
+  // still grow by a little. A scene's pictures left behind on every size change would be
+  // over a hundred megabytes, a sky layer on every night tens of kilobytes.
+  EXPECT_LT(live_bytes.load() - settled_bytes, 16 << 10);
   const ProcessResources end = process_resources();
   EXPECT_TRUE(same(end, settled));
   if (settled.resident_bytes && end.resident_bytes) {
     // What the C library keeps of freed memory may shift a little with the order of
-    // frees; a leak of the smallest scene's pictures on every rebuild would be megabytes.
+    // frees.
     EXPECT_LT(*end.resident_bytes - *settled.resident_bytes, 1 << 20)
         << *settled.resident_bytes << " -> " << *end.resident_bytes;
   }
