@@ -124,10 +124,10 @@ TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
 TEST(Nights, SizeChangesHiddenSpellsAndNightsLeaveNothingBehind) {
   LoopRun run({16, 9});
   const ClientSize sizes[] = {{16, 9}, {24, 10}, {9, 16}, {30, 17}};
-  // Each size change prepares the pictures again, which is by far the dearest step (and
-  // slow under an emulator): hundreds of those, thousands of the rest.
-  constexpr int SIZE_CHANGES = 500;
-  constexpr int SPELLS_PER_SIZE = 6;
+  // Each size change prepares the pictures again, by far the dearest step (a third of a
+  // second under qemu-user): a hundred and more of those, thousands of the rest.
+  constexpr int SIZE_CHANGES = 120;
+  constexpr int SPELLS_PER_SIZE = 24;
   std::int64_t settled_bytes = 0;
   ProcessResources settled;
   int nights = 0;
