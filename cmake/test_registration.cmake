@@ -80,7 +80,7 @@ function(lumabreeze_tests_can_run result)
   else()
     set(${result} TRUE PARENT_SCOPE)
   endif()
-  list(JOIN unmet "; " unmet)
+  list(JOIN unmet " and " unmet)
   set(${result}_UNMET "${unmet}" PARENT_SCOPE)
 endfunction()
 
