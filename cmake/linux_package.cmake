@@ -1,8 +1,11 @@
-# Installing the Linux program and packaging it for Debian: bin/lumabreeze, the same
-# program as libexec/xscreensaver/lumabreeze, the screensaver desktop entry, XScreenSaver's
-# description of it, its manual page, its copyright file and changelog under the prefix
-# (cmake --install), and a .deb of them all made with `cpack -G DEB` in the build folder,
-# which installs them under /usr.
+# Installing the Linux program and packaging it for Debian. `cmake --install` lays out
+# what a distribution's package is made of: bin/lumabreeze, the same program as
+# libexec/xscreensaver/lumabreeze, the screensaver desktop entry, XScreenSaver's
+# description of it and its manual page, uncompressed (a distribution's tools compress
+# it, and bring a changelog and a copyright file of their own). `cpack -G DEB` in the
+# build folder makes the project's own .deb of the same files under /usr, with what
+# Debian's policy asks of a package besides: the manual page compressed, the changelog
+# and the copyright file.
 include(GNUInstallDirs)
 
 # Named once, for the package's control file and its changelog.
@@ -30,11 +33,14 @@ install(FILES ${CMAKE_BINARY_DIR}/${display_program_folder}/lumabreeze
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lumabreeze.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
-# The manual page and the changelog compressed as Debian's policy asks (gzip -9, and -n
-# for no name or time stamp, so that two builds give the same bytes), and the copyright
-# file as it is.
 set(packaging_folder ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/lumabreeze.1.in ${packaging_folder}/lumabreeze.1 @ONLY)
+install(FILES ${packaging_folder}/lumabreeze.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT manual)
+
+# The .deb's own documents, in a component that only cpack installs: the manual page and
+# the changelog compressed as Debian's policy asks (gzip -9, and -n for no name or time
+# stamp, so that two builds give the same bytes), and the copyright file as it is.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${packaging_folder}/changelog @ONLY)
 foreach(name lumabreeze.1 changelog)
   add_custom_command(OUTPUT ${packaging_folder}/${name}.gz
@@ -44,9 +50,13 @@ foreach(name lumabreeze.1 changelog)
 endforeach()
 add_custom_target(lumabreeze-documents ALL
   DEPENDS ${packaging_folder}/lumabreeze.1.gz ${packaging_folder}/changelog.gz)
-install(FILES ${packaging_folder}/lumabreeze.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging_folder}/lumabreeze.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT debian-package EXCLUDE_FROM_ALL)
 install(FILES ${packaging_folder}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian-package EXCLUDE_FROM_ALL)
+# One package of the program's files and those documents, without the uncompressed page.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};lumabreeze;Unspecified;/;${CMAKE_BINARY_DIR};lumabreeze;debian-package;/")
 
 set(CPACK_PACKAGE_NAME lumabreeze)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "soft pastel screensaver drawn in software")

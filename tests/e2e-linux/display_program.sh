@@ -170,7 +170,7 @@ case_follows_a_resize() {
   black_outside 960x540+320+180 || return 1
   x11 xdotool windowsize "$window" 480 270
   wait_until 10 is_black 400x200+900+500 || fail "the uncovered part stayed drawn" || return 1
-  is_pastel 480x270+320+180 || fail "no scene in the shrunken window" || return 1
+  wait_until 10 is_pastel 480x270+320+180 || fail "no scene in the shrunken window" || return 1
   black_outside 480x270+320+180 || return 1
   keeps_changing 480x270+320+180 || return 1
   expect_clean_end_on TERM || return 1

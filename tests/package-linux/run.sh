@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks what the Linux build installs: `cmake --install` lays out bin/lumabreeze, the
 # same program reached as libexec/xscreensaver/lumabreeze, the screensaver desktop entry,
-# XScreenSaver's description, the manual page, the copyright file and the changelog under
-# a prefix, and `cpack -G DEB` makes a package that installs the same under /usr, which
-# Debian's package checker (lintian) passes without an error or a warning.
+# XScreenSaver's description and the manual page, uncompressed, under a prefix, as a
+# distribution's packaging expects them; `cpack -G DEB` makes a package that installs the
+# same under /usr with the manual page compressed, the copyright file and the changelog,
+# which Debian's package checker (lintian) passes without an error or a warning. The
+# copyright file's patterns must name files of the source tree, since a distribution
+# reuses it for its source package. Nothing is installed into the system.
 # Usage: run.sh BUILD_DIR [RUNNER...]
 # RUNNER is the command that starts the installed program, for a cross build's package
 # (an emulator); none for the native one.
@@ -50,8 +53,8 @@ prints() {
 # The manual page renders without a warning from groff or man.
 reads_as_a_manual_page() {
   local page=$1 warnings
-  [[ $(gzip -dc "$page" | head -c 4) == '.\" ' ]] || { echo "    $page is not a gzip'd manual page"; return 1; }
-  warnings=$(gzip -dc "$page" | groff -ww -z -man 2>&1)
+  [[ $(head -c 4 "$page") == '.\" ' ]] || { echo "    $page is not a manual page"; return 1; }
+  warnings=$(groff -ww -z -man "$page" 2>&1)
   [[ -z $warnings ]] || { echo "    groff: $warnings"; return 1; }
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || { echo "    man: $warnings"; return 1; }
@@ -73,8 +76,7 @@ describes_it_to_xscreensaver() {
 
 # Laid out under PREFIX: the program, a relative link to it where MATE's and Xfce's
 # screensaver daemons look for programs, the desktop entry exactly as in the sources,
-# naming the program there, XScreenSaver's description, the manual page, and the
-# copyright file and the changelog.
+# naming the program there, and XScreenSaver's description.
 lays_out() {
   local prefix=$1 entry=$1/share/applications/screensavers/lumabreeze.desktop
   local display_program=$1/libexec/xscreensaver/lumabreeze
@@ -91,7 +93,15 @@ lays_out() {
   prints "$prefix/bin/lumabreeze" --help '^Usage: lumabreeze' || return 1
   prints "$prefix/bin/lumabreeze" --version "^lumabreeze $version\$" || return 1
   describes_it_to_xscreensaver "$prefix/share/xscreensaver/config/lumabreeze.xml" || return 1
-  reads_as_a_manual_page "$prefix/share/man/man1/lumabreeze.1.gz" || return 1
+}
+
+# The package's own documents: the manual page compressed as Debian's policy asks, the
+# copyright file and the changelog.
+holds_the_package_documents() {
+  local prefix=$1
+  gzip -dc "$prefix/share/man/man1/lumabreeze.1.gz" >"$work/lumabreeze.1" ||
+    { echo "    no compressed manual page"; return 1; }
+  reads_as_a_manual_page "$work/lumabreeze.1" || return 1
   cmp -s "$prefix/share/doc/lumabreeze/copyright" "$source_dir/packaging/copyright" ||
     { echo "    no copyright file"; return 1; }
   gzip -dc "$prefix/share/doc/lumabreeze/changelog.gz" | head -1 | grep -q "^lumabreeze ($version)" ||
@@ -101,7 +111,28 @@ lays_out() {
 installs_under_a_prefix() {
   cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; return 1; }
-  lays_out "$work/prefix"
+  lays_out "$work/prefix" || return 1
+  reads_as_a_manual_page "$work/prefix/share/man/man1/lumabreeze.1" || return 1
+  local files expected
+  files=$(cd "$work/prefix" && find . ! -type d | sort)
+  expected=$'./bin/lumabreeze\n./libexec/xscreensaver/lumabreeze\n'
+  expected+=$'./share/applications/screensavers/lumabreeze.desktop\n./share/man/man1/lumabreeze.1\n'
+  expected+='./share/xscreensaver/config/lumabreeze.xml'
+  [[ $files == "$expected" ]] || { echo "    the prefix holds: $files"; return 1; }
+}
+
+# Every Files: pattern of the copyright file matches a file of the source tree (in
+# Debian's copyright format * and ? work as in the shell, except that * also matches a
+# slash, as find's -path does).
+copyright_names_files_of_the_source() {
+  local pattern status=0
+  while read -r pattern; do
+    if ! (cd "$source_dir" && find . -path "./$pattern" ! -type d -print -quit | grep -q .); then
+      echo "    the copyright file's pattern '$pattern' matches no file of the source tree"
+      status=1
+    fi
+  done < <(sed -n 's/^Files: *//p' "$source_dir/packaging/copyright" | tr ' ' '\n' | grep .)
+  return $status
 }
 
 deb_installs_them_under_usr() {
@@ -121,6 +152,7 @@ deb_installs_them_under_usr() {
   dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "    no dependency on SDL2"; return 1; }
   dpkg-deb -x "$deb" "$work/root"
   lays_out "$work/root/usr" || return 1
+  holds_the_package_documents "$work/root/usr" || return 1
   # Every tag at the levels that keep a package out of Debian (error, warning) fails.
   # lintian refuses to run as root without this option; it reads the package only.
   local report
@@ -128,9 +160,11 @@ deb_installs_them_under_usr() {
     { echo "    lintian: $report"; return 1; }
 }
 
-check "cmake --install lays out the program, its link, the desktop entry and the documents" \
+check "cmake --install lays out the program, its link, the desktop entry, the description and the manual page" \
   installs_under_a_prefix
-check "cpack -G DEB makes a package that installs them under /usr, passed by lintian" \
+check "cpack -G DEB makes a package that installs them under /usr with its documents, passed by lintian" \
   deb_installs_them_under_usr
-echo "$((2 - failures)) passed, $failures failed"
+check "the copyright file's patterns name files of the source tree" \
+  copyright_names_files_of_the_source
+echo "$((3 - failures)) passed, $failures failed"
 ((failures == 0))

@@ -1,0 +1,33 @@
+# The protections a distribution would ask for, in every build of the project's own and
+# not only in a distribution's: the Linux programs get stack protection, fortified
+# C library calls, and a position-independent program whose relocations are resolved at
+# start and then made read-only (PIE, RELRO, BIND_NOW); the Windows programs keep
+# address-space randomisation with 64-bit entropy and a non-executable stack and heap.
+# tests/hardening checks the results in the finished files.
+#
+# None of these touch floating-point code generation: they add canaries to stack frames,
+# checks to calls that take buffer sizes, and change how the program is linked and
+# loaded, so frames stay the same bits.
+option(LUMABREEZE_HARDENING "Build with stack protection, fortified calls, PIE and BIND_NOW" ON)
+if(NOT LUMABREEZE_HARDENING)
+  return()
+endif()
+
+if(WIN32)
+  # mingw-w64's linker sets these by default today; stated so that no change of its
+  # defaults can drop them.
+  add_link_options(LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
+  return()
+endif()
+
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>")
+# The C library's fortified calls exist only in optimised code, and a distribution's
+# flags that choose a level of their own (Debian's CPPFLAGS, folded into the compiler
+# flags) are left to it.
+if(NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
+  add_compile_definitions("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>")
+endif()
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_link_options(LINKER:-z,relro LINKER:-z,now)
