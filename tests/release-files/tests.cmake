@@ -1,5 +1,6 @@
 # The release files beyond the Linux package: the Windows installer under Wine, the
-# Windows installer and zip as files, and the .deb of a tree made by git archive. Only
+# Windows installer and zip as files, the .deb of a tree made by git archive, and
+# scripts/release run twice. Only
 # in the optimised native tree, as the other packaging tests. The Windows files come from
 # the windows preset, which the project's test command builds first; a missing file
 # fails the tests.
@@ -22,4 +23,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   add_test(NAME source_tarball_package
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/source_tarball_package.sh ${CMAKE_SOURCE_DIR})
   set_tests_properties(source_tarball_package PROPERTIES TIMEOUT 900 LABELS package)
+  # Every release file built twice from the commit's tarball: some minutes where the
+  # builds take long (under a minute on 12 threads). Skipped in a checkout with changes
+  # not committed, since the files are made from the commit.
+  add_test(NAME release_reproducible
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/release_reproducible.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(release_reproducible PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77
+                       LABELS "package;release")
 endif()
