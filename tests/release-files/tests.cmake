@@ -1,9 +1,8 @@
 # The release files beyond the Linux package: the Windows installer under Wine, the
 # Windows installer and zip as files, the .deb of a tree made by git archive, and
-# scripts/release run twice. Only
-# in the optimised native tree, as the other packaging tests. The Windows files come from
-# the windows preset, which the project's test command builds first; a missing file
-# fails the tests.
+# scripts/release run twice. Only in the optimised native tree, as the other packaging
+# tests. The Windows files come from the windows preset, which the project's test
+# command builds first; a missing file fails the tests.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(LUMABREEZE_WINDOWS_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/windows"
       CACHE PATH "Tree of the windows preset whose programs the Wine tests run")
