@@ -79,7 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 endif()
-# Time stamps from the last commit, not from the packing (see the file).
+# Time stamps from the date of the sources (the last commit), not from the packing.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package_source_date.cmake.in
                ${CMAKE_BINARY_DIR}/package_source_date.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_source_date.cmake)

@@ -1,6 +1,6 @@
 # Debian packages the project needs, and a helper that installs only the missing ones
-# (so that a second run does not touch apt at all). Sourced by scripts/test and
-# scripts/run.
+# (so that a second run does not touch apt at all). Sourced by scripts/test,
+# scripts/run and scripts/release.
 
 LUMABREEZE_PACKAGES=(
   cmake ninja-build g++ pkg-config dpkg-dev desktop-file-utils
@@ -13,6 +13,7 @@ LUMABREEZE_PACKAGES=(
   xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick xscreensaver
   mate-screensaver dconf-gsettings-backend libglib2.0-bin dbus-daemon strace
   lintian man-db groff-base libxml2-utils
+  wixl msitools faketime zip unzip
 )
 
 # The 64-bit ARM build that the test command cross-compiles and runs under qemu-user:

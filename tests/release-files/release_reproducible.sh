@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# scripts/release, run twice, gives the same release files, all that the commit's tree
+# can build (the armhf package where it has the linux-armhf preset), and their
+# SHA256SUMS verify. The release files are made from the commit, so a checkout with
+# changes not committed skips the test.
+# Usage: release_reproducible.sh SOURCE_DIR
+set -uo pipefail
+
+source_dir=$(realpath "${1:?source folder}")
+if ! git -C "$source_dir" diff --quiet HEAD --; then
+  echo "skipped: the checkout has changes not committed"
+  exit 77
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-release-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+for run in first second; do
+  "$source_dir/scripts/release" --dist "$work/$run" >"$work/$run.log" 2>&1 ||
+    fail "the $run run of scripts/release: $(tail -30 "$work/$run.log")"
+done
+diff -r "$work/first" "$work/second" >"$work/diff.log" ||
+  fail "two runs give different files: $(cat "$work/diff.log")"
+echo "ok: two runs of scripts/release give the same files"
+
+version=$(sed -n 's/^project(lumabreeze VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
+expected="lumabreeze-$version-windows-x64.zip lumabreeze-$version-x64.msi"
+expected+=" lumabreeze-$version.tar.gz lumabreeze_${version}_amd64.deb lumabreeze_${version}_arm64.deb"
+if grep -q '"name": *"linux-armhf"' "$source_dir/CMakePresets.json"; then
+  expected+=" lumabreeze_${version}_armhf.deb"
+fi
+listed=$(awk '{print $2}' "$work/first/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
+[ "$listed" = "$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort | tr '\n' ' ')" ] ||
+  fail "SHA256SUMS lists $listed; expected $expected"
+[ "$(find "$work/first" -type f | wc -l)" -eq $(($(wc -w <<<"$expected") + 1)) ] ||
+  fail "dist holds other files: $(ls "$work/first")"
+(cd "$work/first" && sha256sum --strict -c SHA256SUMS) || fail "SHA256SUMS does not verify"
+echo "ok: SHA256SUMS lists every release file ($expected) and verifies"
