@@ -29,7 +29,6 @@ endfunction()
 # the vector loops out of their code (X86_VECTOR_LOOPS). The compiler is asked, with the
 # header's own test, rather than CMAKE_SYSTEM_PROCESSOR read: a native 32-bit build on a
 # 64-bit kernel reports the kernel's processor (x86_64, aarch64) there.
-include(CheckCXXSourceCompiles)
 check_cxx_source_compiles("
 #if !defined(__x86_64__)
 #error not x86-64
