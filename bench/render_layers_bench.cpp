@@ -44,7 +44,7 @@ void draw_timed(WarmScene& warm, float t, InstructionSet set,
   draw_stars(frame, scene, t);
   lap(Stars, since);
   for (const Drifter& drifter : scene.drifters) {
-    const SpriteImage& image = pictures.images[drifter.kind];
+    const SpriteImage& image = pictures.images[static_cast<std::size_t>(drifter.kind)];
     const float k = (drifter.size * drifter.pulse) / image.content_width;
     draw_sprite_pass(frame, image, 8.0f * scene.scale + drifter.x, scene.scale * 12.0f + drifter.y,
                      k, drifter.angle, SpritePass::Shadow, set);

@@ -26,8 +26,10 @@ foreach(picture IN LISTS LUMABREEZE_PICTURE_FILES)
     "lumabreeze_picture_${index}_end:\n")
   math(EXPR index "${index} + 1")
 endforeach()
+# The section type is written with %, which every ELF assembler takes: on 32-bit ARM,
+# @ starts a comment.
 if(NOT WIN32)
-  string(APPEND picture_asm ".section .note.GNU-stack,\"\",@progbits\n")
+  string(APPEND picture_asm ".section .note.GNU-stack,\"\",%progbits\n")
 endif()
 
 set(LUMABREEZE_PICTURES_ASM "${CMAKE_BINARY_DIR}/generated/embedded_pictures.s")

@@ -24,14 +24,16 @@ function(lumabreeze_layer name)
   endforeach()
 endfunction()
 
-# The AVX2 and AVX-512 loops exist for x86-64 only. Other processors build the portable
-# loops alone, and base/instruction_set.h keeps the calls into the vector loops out of
-# their code (X86_VECTOR_LOOPS).
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
-  set(LUMABREEZE_X86_VECTOR_LOOPS ON)
-else()
-  set(LUMABREEZE_X86_VECTOR_LOOPS OFF)
-endif()
+# The AVX2 and AVX-512 loops exist for x86-64 only. Other processors, 32-bit x86 among
+# them, build the portable loops alone, and base/instruction_set.h keeps the calls into
+# the vector loops out of their code (X86_VECTOR_LOOPS). The compiler is asked, with the
+# header's own test, rather than CMAKE_SYSTEM_PROCESSOR read: a native 32-bit build on a
+# 64-bit kernel reports the kernel's processor (x86_64, aarch64) there.
+check_cxx_source_compiles("
+#if !defined(__x86_64__)
+#error not x86-64
+#endif
+int main() { return 0; }" LUMABREEZE_X86_VECTOR_LOOPS)
 set(LUMABREEZE_AVX2_FLAGS "-mavx2")
 set(LUMABREEZE_AVX512_FLAGS "-mavx512f;-mavx512bw;-mavx512vl;-mavx512dq;-mavx2")
 

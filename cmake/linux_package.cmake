@@ -75,9 +75,12 @@ set(CPACK_DEBIAN_PACKAGE_ENHANCES "xscreensaver, xfce4-screensaver, mate-screens
 # package's dependencies, with the versions this system's packages declare.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A cross build's package is for its target's processor, under Debian's name for it;
-# by itself CPack would name the host's.
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+# by itself CPack would name the host's. Told by the toolchain's multiarch triplet,
+# which names the target exactly (a 32-bit ARM processor goes by several names).
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE STREQUAL "aarch64-linux-gnu")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
 endif()
 # Time stamps from the date of the sources (the last commit), not from the packing.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package_source_date.cmake.in

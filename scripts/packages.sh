@@ -25,6 +25,14 @@ LUMABREEZE_ARM64_PACKAGES=(
   libstdc++6:arm64
 )
 
+# The 32-bit ARM (armhf) build, likewise: its cross compiler and Debian's armhf
+# multiarch libraries (qemu-user, above, has its emulator too).
+LUMABREEZE_ARMHF_PACKAGES=(
+  g++-arm-linux-gnueabihf qemu-user
+  libsdl2-dev:armhf libx11-dev:armhf libxext-dev:armhf libbenchmark-dev:armhf
+  libstdc++6:armhf
+)
+
 # Lets apt install packages of a foreign architecture (multiarch). Its package lists
 # come with the next apt-get update, which ensure_packages runs as soon as anything is
 # missing.

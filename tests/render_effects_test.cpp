@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -146,7 +147,7 @@ TEST(DrawStars, AgreesWithThePointTestAtEverySample) {
             }
           }
           if (n == 0) continue;
-          blend_toward(expected[y * WIDTH + x], star.colour,
+          blend_toward(expected[static_cast<std::size_t>(y * WIDTH + x)], star.colour,
                        (static_cast<float>(n) * 0.25f) * alpha);
         }
       }

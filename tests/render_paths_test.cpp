@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/allocation_count.h"
 #include "base/instruction_set.h"
 #include "base/sine_cosine.h"
 #include "instruction_sets.h"
@@ -62,8 +63,8 @@ SpriteImage random_image(XorShift32& rng, std::uint64_t width, std::uint64_t hei
   SpriteImage image;
   image.width = width;
   image.height = height;
-  image.pixels.assign(4 * width * height, 0);
-  image.shadow_mask.assign(width * height, 0);
+  image.pixels.assign(allocation_count(4 * width * height), 0);
+  image.shadow_mask.assign(allocation_count(width * height), 0);
   for (std::uint64_t y = margin; y + margin < height; ++y) {
     for (std::uint64_t x = margin; x + margin < width; ++x) {
       const std::uint32_t bits = rng.next_u32();
@@ -76,7 +77,8 @@ SpriteImage random_image(XorShift32& rng, std::uint64_t width, std::uint64_t hei
         texel[c] = static_cast<std::uint8_t>(((bits >> (8 * c + 2)) & 255u) * alpha / 255u);
       }
       texel[3] = alpha;
-      image.shadow_mask[y * width + x] = static_cast<std::uint8_t>(bits >> 24);
+      image.shadow_mask[static_cast<std::size_t>(y * width + x)] =
+          static_cast<std::uint8_t>(bits >> 24);
     }
   }
   image.content_width = static_cast<float>(width);
@@ -139,7 +141,7 @@ TEST(RenderPaths, SpritePassesAreTheSameOnEveryPath) {
     image.glow_colour = glow_colours[i % glow_colours.size()];
     compute_sprite_occupancy(image);
     const std::vector<std::uint32_t> background =
-        random_words(rng, size.frame_width * size.frame_height);
+        random_words(rng, allocation_count(size.frame_width * size.frame_height));
     for (const PassCase& c : pass_cases(size.frame_width, size.frame_height)) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
         const std::vector<std::uint32_t> rule =
@@ -166,8 +168,8 @@ TEST(RenderPaths, ShadowSamplesJustBelowAHalfRoundDown) {
   SpriteImage image;
   image.width = 1;
   image.height = 4;
-  image.pixels.assign(4 * image.width * image.height, 0);
-  image.shadow_mask.assign(image.width * image.height, 255);
+  image.pixels.assign(allocation_count(4 * image.width * image.height), 0);
+  image.shadow_mask.assign(allocation_count(image.width * image.height), 255);
   image.content_width = 1.0f;
   image.glow_colour = {255.0f, 170.0f, 0.0f};
   compute_sprite_occupancy(image);
@@ -202,7 +204,8 @@ TEST(RenderPaths, GlowsAreTheSameOnEveryPath) {
   const std::vector<Size> sizes = {{1, 1}, {7, 3}, {23, 40}, {333, 201}, {1001, 77}, {1920, 1080}};
   const std::vector<float> scales = {0.0f, 0.013f, 0.29f, 1.0f, 1.37f, 4.6f};
   for (const Size& size : sizes) {
-    const std::vector<std::uint32_t> background = random_words(rng, size.width * size.height);
+    const std::vector<std::uint32_t> background =
+        random_words(rng, allocation_count(size.width * size.height));
     for (const float scale : scales) {
       const Scene scene = empty_scene(size.width, size.height, scale);
       for (int draw = 0; draw < 4; ++draw) {
@@ -290,7 +293,7 @@ TEST(SpriteDrawing, PassesByOnlyPixelsTheRuleLeavesAlone) {
     SpriteImage image = random_image(rng, size.image_width, size.image_height, size.margin);
     compute_sprite_occupancy(image);
     const std::vector<std::uint32_t> background =
-        random_words(rng, size.frame_width * size.frame_height);
+        random_words(rng, allocation_count(size.frame_width * size.frame_height));
     for (const PassCase& c : pass_cases(size.frame_width, size.frame_height)) {
       for (const SpritePass pass : {SpritePass::Shadow, SpritePass::Sprite}) {
         const std::vector<std::uint32_t> rule =

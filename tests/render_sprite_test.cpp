@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/allocation_count.h"
 #include "raster/sprite_drawing.h"
 #include "render_test_frame.h"
 
@@ -21,7 +22,7 @@ SpriteImage make_image(std::uint64_t width, std::uint64_t height, const std::vec
   image.height = height;
   for (const Texel& texel : texels)
     image.pixels.insert(image.pixels.end(), texel.begin(), texel.end());
-  image.shadow_mask.assign(width * height, mask_value);
+  image.shadow_mask.assign(allocation_count(width * height), mask_value);
   image.content_width = static_cast<float>(width);
   image.glow_colour = {200.0f, 100.0f, 50.0f};
   return image;

@@ -2,10 +2,12 @@
 // nothing in it but what a test fills in, and whole runs of rendered frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "app/ideal_run.h"
+#include "base/allocation_count.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
 #include "raster/sky.h"
@@ -18,10 +20,14 @@ struct TestFrame {
   std::uint64_t height = 0;
 
   TestFrame(std::uint64_t frame_width, std::uint64_t frame_height, std::uint32_t fill)
-      : pixels(frame_width * frame_height, fill), width(frame_width), height(frame_height) {}
+      : pixels(allocation_count(frame_width * frame_height), fill),
+        width(frame_width),
+        height(frame_height) {}
 
   FrameBuffer view() { return FrameBuffer{pixels, width, height}; }
-  std::uint32_t at(std::uint64_t x, std::uint64_t y) const { return pixels[y * width + x]; }
+  std::uint32_t at(std::uint64_t x, std::uint64_t y) const {
+    return pixels[static_cast<std::size_t>(y * width + x)];
+  }
 };
 
 // Nothing in it draws: the drifters keep their size of 0 and the stars and sparkles are

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/allocation_count.h"
 #include "raster/sky.h"
 #include "scene/scene.h"
 #include "scene/scene_seed.h"
@@ -43,7 +44,8 @@ TEST(SceneBuild, SizesFollowTheHeightAndConstructionMakesExactly417Draws) {
     const SkyLayer sky = make_sky_layer(c.width, c.height);
     EXPECT_EQ(sky.width, c.sky_width);
     EXPECT_EQ(sky.height, c.sky_height);
-    EXPECT_EQ(sky.cells, std::vector<std::uint32_t>(c.sky_width * c.sky_height, 0u));
+    EXPECT_EQ(sky.cells,
+              std::vector<std::uint32_t>(allocation_count(c.sky_width * c.sky_height), 0u));
     EXPECT_EQ(sky.refreshed_at, std::numeric_limits<float>::lowest());
 
     XorShift32 expected =

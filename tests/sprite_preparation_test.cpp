@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -230,9 +231,13 @@ TEST(PrepareSprite, FitsTheSizeAndSetsTheBlurRadius) {
 }
 
 TEST(PrepareSprite, RefusesSizesWhoseBitmapCannotBeCounted) {
-  // 2^32 - 1 wide and high plus margins: 4 x width x height would wrap around 2^64.
   const Bytes png = encode_rgba_png(uniform_picture(1, 1, {1, 2, 3, 4}), 1, 1);
-  EXPECT_THROW(prepare_sprite(png, 4294967295u, {}, fastest_instruction_set()), std::bad_alloc);
+  // 2^32 - 1 wide and high plus margins: 4 x width x height would wrap around 2^64.
+  // 3123612544 plus its margins (6 x 195225792) is exactly 2^32 wide and high: counted in
+  // 32 bits, as std::size_t is on 32-bit processors, the padded bitmap would be empty.
+  for (const std::uint32_t size : {4294967295u, 3123612544u}) {
+    EXPECT_THROW(prepare_sprite(png, size, {}, fastest_instruction_set()), std::bad_alloc) << size;
+  }
 }
 
 TEST(PrepareSprite, PremultipliesWithTruncation) {
@@ -330,11 +335,13 @@ TEST(PrepareSprite, KeepsTheMarginClearAndTheSilhouetteWithinReach) {
       const bool within_reach = x + 3 * radius >= margin + 20 && x <= margin + 29 + 3 * radius &&
                                 y + 3 * radius >= margin + 28 && y <= margin + 35 + 3 * radius;
       if (!within_reach) {
-        EXPECT_EQ(image.shadow_mask[y * image.width + x], 0) << x << "," << y;
+        EXPECT_EQ(image.shadow_mask[static_cast<std::size_t>(y * image.width + x)], 0)
+            << x << "," << y;
       }
     }
   }
-  EXPECT_GT(image.shadow_mask[(margin + 31) * image.width + margin + 24], 0);
+  EXPECT_GT(image.shadow_mask[static_cast<std::size_t>((margin + 31) * image.width + margin + 24)],
+            0);
 }
 
 TEST(PrepareSprite, GivesTheSameResultWithFreshAndReusedScratch) {

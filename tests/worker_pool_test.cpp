@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -25,7 +26,8 @@ struct Counts {
 };
 
 void count_part(void* context, std::uint64_t part) {
-  static_cast<Counts*>(context)->runs[part].fetch_add(1, std::memory_order_relaxed);
+  static_cast<Counts*>(context)->runs[static_cast<std::size_t>(part)].fetch_add(
+      1, std::memory_order_relaxed);
 }
 
 TEST(WorkerPool, RunsEveryPartOnceForAnyNumberOfThreads) {
@@ -68,7 +70,7 @@ void wait_for_company(void* context, std::uint64_t part) {
 TEST(WorkerPool, AJobOfNPartsWakesAtMostNMinusOneWorkers) {
   WorkerPool pool(8);
   constexpr std::uint64_t jobs = 30;
-  for (const std::uint64_t parts : {2u, 3u, 17u}) {
+  for (const std::size_t parts : {2u, 3u, 17u}) {
     const std::uint64_t joined_before = pool.workers_joined();
     for (std::uint64_t job = 0; job < jobs; ++job) {
       Company company(parts);
@@ -96,7 +98,7 @@ struct PartsSeen {
 
 void note_part(void* context, std::uint64_t part) {
   auto& seen = *static_cast<PartsSeen*>(context);
-  seen.threads[part] = std::this_thread::get_id();
+  seen.threads[static_cast<std::size_t>(part)] = std::this_thread::get_id();
   seen.order.push_back(part);
 }
 
@@ -122,7 +124,7 @@ TEST(WorkerPool, WithoutThreadsTheCallerRunsEveryPartInOrder) {
   seen.order.reserve(16);
   pool.run(16, note_part, &seen);
   for (const std::thread::id id : seen.threads) EXPECT_EQ(id, std::this_thread::get_id());
-  for (std::uint64_t part = 0; part < 16; ++part) EXPECT_EQ(seen.order[part], part);
+  for (std::size_t part = 0; part < 16; ++part) EXPECT_EQ(seen.order[part], part);
 }
 
 TEST(WorkerPool, KeepsTheThreadsThatStartedWhenLaterOnesAreRefused) {

@@ -83,7 +83,9 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
 
   const std::span<std::uint32_t> pixels = shell.borrow_pixels();
   // A backend that lends less than the whole frame would be written past its end.
-  if (pixels.size() != std::size_t{size.width} * size.height) return;
+  // The product in 64 bits, so that on a 32-bit processor a wrapped-around length cannot
+  // pass for the whole frame.
+  if (pixels.size() != std::uint64_t{size.width} * size.height) return;
   const FrameBuffer frame{pixels, state.scene->width, state.scene->height};
   state.scene->advance(t, dt);
   // A new scene's first frame writes into fresh memory and draws from cold caches, and

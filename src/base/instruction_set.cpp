@@ -6,13 +6,13 @@ bool instruction_set_runs(InstructionSet set) {
     case InstructionSet::Scalar:
       return true;
     case InstructionSet::Avx2:
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
       return __builtin_cpu_supports("avx2");
 #else
       return false;
 #endif
     case InstructionSet::Avx512:
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
              __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
              __builtin_cpu_supports("avx512dq");

@@ -5,11 +5,14 @@
 // their work; nothing reads it from a global.
 #pragma once
 
-// Whether this build has the AVX2 and AVX-512 loops: x86 builds compile them, other
-// processors have the portable loops alone. Every call into a vector loop sits under
-// `if constexpr (X86_VECTOR_LOOPS)`, so that other builds neither compile nor link it;
-// there no vector set runs (instruction_set_runs), so the call is never wanted.
-#if defined(__x86_64__) || defined(__i386__)
+// Whether this build has the AVX2 and AVX-512 loops: x86-64 builds compile them, other
+// processors have the portable loops alone. 32-bit x86 is among the others: the loops
+// use instructions on 64-bit general registers (_mm_cvtsi64_si128), and an i386 build
+// is for processors too old to have AVX2 anyway. Every call into a vector loop sits
+// under `if constexpr (X86_VECTOR_LOOPS)`, so that other builds neither compile nor link
+// it; there no vector set runs (instruction_set_runs), so the call is never wanted.
+// cmake/layers.cmake asks the compiler the same question to decide which files to build.
+#if defined(__x86_64__)
 inline constexpr bool X86_VECTOR_LOOPS = true;
 #else
 inline constexpr bool X86_VECTOR_LOOPS = false;

@@ -3,6 +3,7 @@
 #include "raster/render_frame.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "raster/glows.h"
 #include "raster/sky.h"
@@ -34,7 +35,8 @@ void draw_layers(const FrameLayers& layers, RowBand rows) {
   draw_glows(frame, scene, layers.t, set, rows);
   draw_stars(frame, scene, layers.t, rows);
   for (const Drifter& drifter : scene.drifters) {
-    draw_sprite(frame, pictures.images[drifter.kind], drifter, scene.scale, set, rows);
+    draw_sprite(frame, pictures.images[static_cast<std::size_t>(drifter.kind)], drifter,
+                scene.scale, set, rows);
   }
   if (scene.visitor) {
     draw_sprite(frame, pictures.visitor_image, *scene.visitor, scene.scale, set, rows);

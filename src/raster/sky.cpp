@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/allocation_count.h"
 #include "base/blend.h"
 #include "base/sine_cosine.h"
 #include "raster/sky_rows.h"
@@ -26,7 +27,7 @@ SkyLayer make_sky_layer(std::uint64_t frame_width, std::uint64_t frame_height) {
   SkyLayer sky;
   sky.width = std::max<std::uint64_t>(frame_width / CELL_SIZE_PX, 1);
   sky.height = std::max<std::uint64_t>(frame_height / CELL_SIZE_PX, 1);
-  sky.cells.assign(sky.width * sky.height, 0u);
+  sky.cells.assign(allocation_count(sky.width * sky.height), 0u);
   return sky;
 }
 
@@ -145,7 +146,7 @@ void upscale_sky(const SkyLayer& sky, FrameBuffer frame, RowBand rows) {
     // Rows drawn from the same cell row are identical: build the first of the band,
     // copy the rest.
     if (y > first_row && std::min((y - 1) / CELL_SIZE_PX, last_cell_row) == cell_row) {
-      std::memcpy(row, row - width, width * sizeof(std::uint32_t));
+      std::memcpy(row, row - width, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
       continue;
     }
     const std::uint32_t* source = cells + cell_row * sky.width;

@@ -34,18 +34,23 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
                            Colour glow_colour, InstructionSet set, SpriteScratch& scratch) {
   const DecodedPictureView picture = decode_png(png, scratch.decoder_memory);
   const SpriteFit fit = fit_sprite(picture.width, picture.height, size);
-  const std::size_t margin = 3 * std::size_t{fit.blur_radius};
+  const std::uint64_t padded_margin = 3 * std::uint64_t{fit.blur_radius};
 
   SpriteImage image;
-  image.width = fit.content_width + 2 * margin;
-  image.height = fit.content_height + 2 * margin;
+  image.width = fit.content_width + 2 * padded_margin;
+  image.height = fit.content_height + 2 * padded_margin;
   // Sizes far beyond any screen would wrap the byte counts around; they are refused as
-  // memory that cannot be had instead of giving buffers too small for the picture.
+  // memory that cannot be had instead of giving buffers too small for the picture. Past
+  // this check every count and offset within the picture fits std::size_t, which has 32
+  // bits on 32-bit processors.
   if (image.width > std::numeric_limits<std::size_t>::max() / RGBA_CHANNELS / image.height) {
     throw std::bad_alloc();
   }
-  image.pixels.assign(RGBA_CHANNELS * image.width * image.height, 0);
-  image.shadow_mask.assign(image.width * image.height, 0);
+  const auto width = static_cast<std::size_t>(image.width);
+  const auto height = static_cast<std::size_t>(image.height);
+  const auto margin = static_cast<std::size_t>(padded_margin);
+  image.pixels.assign(RGBA_CHANNELS * width * height, 0);
+  image.shadow_mask.assign(width * height, 0);
   image.content_width = static_cast<float>(fit.content_width);
   image.glow_colour = glow_colour;
 
@@ -62,13 +67,13 @@ SpriteImage prepare_sprite(std::span<const std::uint8_t> png, std::uint32_t size
                scratch.resampled_row.data(), set);
     weigh_pixels(scratch.resampled_row.data(), scratch.column_taps, fit.content_width,
                  scratch.pixel_sums.data(), set);
-    const std::size_t first_pixel = (y + margin) * image.width + margin;
+    const std::size_t first_pixel = (y + margin) * width + margin;
     write_content_row(scratch.pixel_sums.data(), fit.content_width, scratch.rounded_row.data(),
                       image.pixels.data() + RGBA_CHANNELS * first_pixel,
                       image.shadow_mask.data() + first_pixel, set);
   }
 
-  box_blur(image.shadow_mask, image.width, image.height, fit.blur_radius, scratch.blur, set);
+  box_blur(image.shadow_mask, width, height, fit.blur_radius, scratch.blur, set);
   compute_sprite_occupancy(image);
   return image;
 }

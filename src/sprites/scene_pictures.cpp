@@ -61,7 +61,8 @@ void join_picture_preparation_on(PicturePreparation& preparation, WorkerPool* po
   pool->run(
       parts,
       [](void* context, std::uint64_t part) {
-        join_picture_preparation(*static_cast<PicturePreparation*>(context), part);
+        join_picture_preparation(*static_cast<PicturePreparation*>(context),
+                                 static_cast<std::size_t>(part));
       },
       &preparation);
 }

@@ -1,5 +1,5 @@
 # The hardening of the programs that ship (cmake/hardening.cmake), read from the finished
-# files: this tree's Linux program, and the .scr and the arm64 program of the cross trees
+# files: this tree's Linux program, and the .scr and the ARM programs of the cross trees
 # when they are named. The fortified calls exist only in optimised code.
 if(NOT LUMABREEZE_HARDENING)
   return()
@@ -12,9 +12,13 @@ if(CMAKE_READELF)
   lumabreeze_add_test(NAME linux_program_hardened LABELS hardening
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/elf_hardening.sh ${CMAKE_READELF}
             $<TARGET_FILE:lumabreeze> ${fortified})
-  lumabreeze_add_test(NAME arm64_program_hardened NEEDS arm64 LABELS hardening
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/elf_hardening.sh ${CMAKE_READELF}
-            ${LUMABREEZE_ARM64_BUILD_DIR}/src/app/sdl/lumabreeze --fortified)
+  foreach(architecture arm64 armhf)
+    string(TOUPPER "${architecture}" upper)
+    lumabreeze_add_test(NAME ${architecture}_program_hardened NEEDS ${architecture}
+      LABELS hardening
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/elf_hardening.sh ${CMAKE_READELF}
+              ${LUMABREEZE_${upper}_BUILD_DIR}/src/app/sdl/lumabreeze --fortified)
+  endforeach()
 endif()
 lumabreeze_add_test(NAME scr_hardened NEEDS windows LABELS hardening
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pe_hardening.sh

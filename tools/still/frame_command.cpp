@@ -11,6 +11,7 @@
 
 #include "app/ideal_run.h"
 #include "arguments.h"
+#include "base/allocation_count.h"
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
 #include "commands.h"
@@ -66,7 +67,7 @@ int run_frame_command(std::span<char* const> args) {
   const ScenePictures pictures = prepare_scene_pictures(
       scene.sprite_size, scene.visitor_size, PictureWorkers{&pool, scratches, instruction_set});
   SkyLayer sky = make_sky_layer(size->width, size->height);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size->width) * size->height);
+  std::vector<std::uint32_t> pixels(allocation_count(std::uint64_t{size->width} * size->height));
   const FrameBuffer frame{pixels, size->width, size->height};
   run_ideal_frames(scene, pictures, sky, frame,
                    {0, night.frame + 1, last_sky_refresh_frame(night.frame + 1)},

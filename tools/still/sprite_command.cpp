@@ -1,6 +1,7 @@
 // lumabreeze-still sprite: prepares one embedded picture at a given size and writes its
 // premultiplied pixels and its shadow mask as PNG files, for inspection and comparison.
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -19,7 +20,7 @@ namespace {
 constexpr std::uint64_t VISITOR_PICTURE = DRIFTER_PICTURE_COUNT;
 
 const SpriteAsset& embedded_picture(std::uint64_t index) {
-  return index == VISITOR_PICTURE ? visitor_asset : sprite_table[index];
+  return index == VISITOR_PICTURE ? visitor_asset : sprite_table[static_cast<std::size_t>(index)];
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# An ARM build's lumabreeze-still, run under qemu-user, against the x86-64 one: long
+# scene runs, a frame at an odd size as PNG and a usage error, byte for byte. The 64-bit
+# ARM compiler fuses multiplies and adds unless told not to, and 32-bit ARM has 32-bit
+# sizes and another floating-point unit, so equal output here is what shows the
+# exactness rules hold on other processor families.
+# Usage: compare_still.sh ARCHITECTURE PATH/TO/ARM/lumabreeze-still PATH/TO/x86-64/lumabreeze-still
+# ARCHITECTURE is arm64 or armhf.
+set -u -o pipefail
+
+architecture=${1:?architecture: arm64 or armhf}
+foreign_still=${2:?path of the ARM lumabreeze-still}
+native_still=${3:?path of the x86-64 lumabreeze-still}
+for program in "$foreign_still" "$native_still"; do
+  if [ ! -f "$program" ]; then
+    echo "FAIL: $program does not exist; build the linux-$architecture and release presets first"
+    exit 1
+  fi
+done
+foreign_still=$(realpath "$foreign_still")
+native_still=$(realpath "$native_still")
+
+# shellcheck source=tests/qemu-user/emulator.sh
+source "$(dirname "$0")/emulator.sh"
+
+foreign_name=$architecture
+# shellcheck source=tests/still_comparison.sh
+source "$(dirname "$0")/../still_comparison.sh"
+
+compare_scene_runs
+# Every frame up to the last is drawn: five seconds of the scene, about a minute under
+# emulation.
+compare_frame "frame 1001x563, clock bits 0xCAFEF00D, 300 frames" \
+  --size 1001x563 --clock-bits 0xCAFEF00D --frames 300
+# Upright, and a few pixels across, neither side a whole number of sky cells: other
+# scales, the sky's last cells repeated, and every picture clipped at the edges.
+compare_frame "frame 563x1001, clock bits 77, 120 frames" \
+  --size 563x1001 --clock-bits 77 --frames 120
+compare_frame "frame 7x5, clock bits 1, 30 frames" --size 7x5 --clock-bits 1 --frames 30
+finish_comparison

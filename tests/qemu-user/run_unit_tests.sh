@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The core's unit tests as an ARM build compiles them (Debian's aarch64 or armhf GCC),
+# run under qemu-user: the same expectations, the recorded frame hashes included, as
+# the x86-64 build's. The 64-bit ARM compiler fuses multiplies and adds unless told not
+# to, and the 32-bit one has 32-bit sizes and another floating-point unit: passing here
+# is what shows the exactness rules hold on other processors.
+# Usage: run_unit_tests.sh ARCHITECTURE PATH/TO/BUILD
+# ARCHITECTURE is arm64 (the linux-arm64 preset's tree) or armhf (linux-armhf).
+set -u -o pipefail
+
+architecture=${1:?architecture: arm64 or armhf}
+foreign_build=${2:?path of the cross build tree}
+shopt -s nullglob
+tests=("$foreign_build"/tests/*_test)
+if [ ${#tests[@]} -eq 0 ]; then
+  echo "FAIL: no unit tests in $foreign_build/tests; build the linux-$architecture preset first"
+  exit 1
+fi
+
+# shellcheck source=tests/qemu-user/emulator.sh
+source "$(dirname "$0")/emulator.sh"
+
+failures=0
+for test in "${tests[@]}"; do
+  name=$(basename "$test")
+  if run_foreign "$test" >"$work/$name.log" 2>&1; then
+    echo "ok [${SECONDS} s]: $name: $(grep -E '^\[  PASSED  \]' "$work/$name.log")"
+  else
+    echo "FAIL [${SECONDS} s]: $name"
+    grep -E -A 12 'Failure|FAILED|error' "$work/$name.log" | head -n 60
+    failures=$((failures + 1))
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures of ${#tests[@]} test programs failed"
+  exit 1
+fi
+echo "all ${#tests[@]} test programs passed"
