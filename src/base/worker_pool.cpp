@@ -61,7 +61,7 @@ void WorkerPool::stop_workers() noexcept {
   workers_.clear();
 }
 
-void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
+void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context, unsigned threads) {
   // A part that ran another job on its own pool would wait for itself.
   [[maybe_unused]] const bool was_running = running_.exchange(true, std::memory_order_relaxed);
   assert(!was_running && "WorkerPool::run is not re-entrant");
@@ -69,7 +69,7 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
     std::atomic<bool>& running;
     ~Finished() { running.store(false, std::memory_order_relaxed); }
   } finished{running_};
-  if (workers_.empty() || parts <= 1) {
+  if (workers_.empty() || parts <= 1 || threads <= 1) {
     std::exception_ptr failure;
     for (std::uint64_t part = 0; part < parts; ++part) {
       try {
@@ -84,7 +84,8 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
   Job job;
   // The caller takes a part itself, so a job of N parts has work for N - 1 workers at
   // most; waking more would only cost them a trip through the lock, every frame.
-  const auto seats = static_cast<unsigned>(std::min<std::uint64_t>(parts - 1, workers_.size()));
+  const auto seats = static_cast<unsigned>(
+      std::min<std::uint64_t>({parts - 1, workers_.size(), std::uint64_t{threads} - 1}));
   {
     const std::lock_guard lock(mutex_);
     job = {job_.number + 1, task, context, parts};
