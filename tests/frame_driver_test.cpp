@@ -328,7 +328,7 @@ TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
 
   // The spell is over: within two seconds of frames the other thread is left alone.
   run.clock.step_per_read_ns = 1 * MS;
-  draw_frames(static_cast<int>(ONE_THREAD_SAMPLE_EVERY_FRAMES) + 1);
+  draw_frames(static_cast<int>(FEWER_THREADS_SAMPLE_EVERY_FRAMES) + 1);
   const std::uint64_t joined_after = run.state.workers.workers_joined();
   draw_frames(300);
   EXPECT_EQ(run.state.workers.workers_joined(), joined_after);
@@ -338,7 +338,7 @@ TEST(Banding, ANewSizeIsMeasuredAfresh) {
   Running run;
   run.shell.size = {320, 180};
   run.clock.step_per_read_ns = 12 * MS;
-  while (!run.state.banding.banded) {
+  while (run.state.banding.threads == 1) {
     ASSERT_LT(run.shell.presents, 30);
     run.idle_turn();
   }
@@ -347,7 +347,7 @@ TEST(Banding, ANewSizeIsMeasuredAfresh) {
   run.clock.step_per_read_ns = 1 * MS;
   const int presents_before = run.shell.presents;
   while (run.shell.presents == presents_before) run.idle_turn();
-  EXPECT_FALSE(run.state.banding.banded);
+  EXPECT_EQ(run.state.banding.threads, 1u);
 }
 
 TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) {
