@@ -23,11 +23,6 @@ std::thread start_worker_thread(void (*body)(WorkerPool&), WorkerPool& pool) {
   return std::thread(body, std::ref(pool));
 }
 
-unsigned hardware_thread_count() {
-  const unsigned count = std::thread::hardware_concurrency();
-  return count > 0 ? count : 1;
-}
-
 WorkerPool::WorkerPool(unsigned threads, WorkerStarter starter) {
   if (threads <= 1) return;
   workers_.reserve(threads - 1);

@@ -94,6 +94,3 @@ class WorkerPool {
   // Whether a job is being run, for the debug builds' check that run is not re-entered.
   std::atomic<bool> running_{false};
 };
-
-// One per hardware thread, at least 1.
-unsigned hardware_thread_count();
