@@ -97,6 +97,9 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context, unsign
   std::unique_lock lock(mutex_);
   job_finished_.wait(lock,
                      [&] { return parts_done_.load(std::memory_order_acquire) == job.parts; });
+  // A worker woken for this job that comes only now finds no seat left, and waits for
+  // the next job instead of joining one that is over.
+  seats_ = 0;
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
