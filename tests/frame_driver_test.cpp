@@ -319,26 +319,50 @@ TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
   };
   // The first frame builds the scene, whose pictures are prepared on both threads.
   draw_frames(1);
-  const std::uint64_t joined_before = run.state.workers.workers_joined();
 
-  // A slow spell: every frame takes 12 ms to draw, whoever draws it.
+  // A slow spell: every frame takes 12 ms to draw, whoever draws it. (The choice shows
+  // the bands, not the workers' joins: a worker woken for bands this small may find
+  // them all drawn already.)
   run.clock.step_per_read_ns = 12 * MS;
   draw_frames(30);
-  EXPECT_GT(run.state.workers.workers_joined(), joined_before);
+  EXPECT_EQ(run.state.banding.threads, 2u);
 
   // The spell is over: within two seconds of frames the other thread is left alone.
   run.clock.step_per_read_ns = 1 * MS;
-  draw_frames(static_cast<int>(ONE_THREAD_SAMPLE_EVERY_FRAMES) + 1);
+  draw_frames(static_cast<int>(FEWER_THREADS_SAMPLE_EVERY_FRAMES) + 1);
   const std::uint64_t joined_after = run.state.workers.workers_joined();
   draw_frames(300);
   EXPECT_EQ(run.state.workers.workers_joined(), joined_after);
+}
+
+TEST(Banding, AFrameInBandsWakesOnlyTheThreadsItNeeds) {
+  // Four threads and six bands of 128 rows, for frames that two threads draw in time.
+  FakeLoopShell shell;
+  FakeClock clock;
+  AppState state(4);
+  shell.size = {320, 720};
+  shell.start(state, clock);
+  const auto draw_frames = [&](int frames) {
+    const int target = shell.presents + frames;
+    while (shell.presents < target) shell.turn();
+  };
+  // 10 ms a frame on one thread: two threads' shares come to 5 ms.
+  clock.step_per_read_ns = 10 * MS;
+  draw_frames(30);
+  ASSERT_EQ(state.banding.threads, 2u);
+  // Each job of a frame (the sky's refresh, the bands) wakes one worker at most.
+  const std::uint64_t joined_before = state.workers.workers_joined();
+  constexpr int frames = 100;
+  draw_frames(frames);
+  EXPECT_LE(state.workers.workers_joined() - joined_before, 2u * frames);
+  EXPECT_EQ(state.banding.threads, 2u);
 }
 
 TEST(Banding, ANewSizeIsMeasuredAfresh) {
   Running run;
   run.shell.size = {320, 180};
   run.clock.step_per_read_ns = 12 * MS;
-  while (!run.state.banding.banded) {
+  while (run.state.banding.threads == 1) {
     ASSERT_LT(run.shell.presents, 30);
     run.idle_turn();
   }
@@ -347,7 +371,7 @@ TEST(Banding, ANewSizeIsMeasuredAfresh) {
   run.clock.step_per_read_ns = 1 * MS;
   const int presents_before = run.shell.presents;
   while (run.shell.presents == presents_before) run.idle_turn();
-  EXPECT_FALSE(run.state.banding.banded);
+  EXPECT_EQ(run.state.banding.threads, 1u);
 }
 
 TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) {

@@ -59,7 +59,7 @@ struct AppState {
   std::optional<PicturesAhead> pictures_ahead;
 
   // threads: how many threads share the drawing, this one included (the running
-  // program takes one per hardware thread; the tests choose).
+  // program takes one per CPU it may use; the tests choose).
   explicit AppState(unsigned threads);
 };
 

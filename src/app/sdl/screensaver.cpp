@@ -11,6 +11,7 @@
 #include "app/app_run.h"
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
+#include "base/usable_cpus.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int run_screensaver() {
     SteadyClock clock;
     // Whatever else ended the run (a client too large to build a scene or a buffer for,
     // say), it ends quietly, with no message over the desktop.
-    failure = run_app(shell, clock, hardware_thread_count());
+    failure = run_app(shell, clock, usable_cpu_count());
   }
   SDL_Quit();
   return exit_status_after(failure, stderr);

@@ -11,6 +11,7 @@
 #include "app/win32/dpi_awareness.h"
 #include "app/win32/performance_clock.h"
 #include "app/win32/win32_shell.h"
+#include "base/usable_cpus.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void show(HINSTANCE instance) {
   Win32Shell shell(instance);
   PerformanceClock clock;
   // Whatever ended the run, the screensaver ends quietly.
-  run_app(shell, clock, hardware_thread_count());
+  run_app(shell, clock, usable_cpu_count());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/app_run.h"
 #include "app/steady_clock.h"
 #include "app/x11/x11_shell.h"
+#include "base/usable_cpus.h"
 
 int run_display_program(const DisplayProgramTarget& target) {
   // Blocked before anything else, so that no moment is left in which an ending signal
@@ -46,7 +47,7 @@ int run_display_program(const DisplayProgramTarget& target) {
       SteadyClock clock;
       // Whatever else ends the run (a window too large to build a scene or a buffer for,
       // say) ends it quietly, as the daemon would end it.
-      status = exit_status_after(run_app(shell, clock, hardware_thread_count()), stderr);
+      status = exit_status_after(run_app(shell, clock, usable_cpu_count()), stderr);
     }
   }
   XCloseDisplay(display);
