@@ -124,7 +124,8 @@ TEST(WorkerPool, AJobLimitedToTThreadsWakesAtMostTMinusOneWorkers) {
     seen.order.reserve(parts);
     pool.run(parts, note_part, &seen, threads);
     for (const std::thread::id id : seen.threads) EXPECT_EQ(id, std::this_thread::get_id());
-    for (std::uint64_t part = 0; part < parts; ++part) EXPECT_EQ(seen.order[part], part);
+    ASSERT_EQ(seen.order.size(), parts);
+    for (std::size_t part = 0; part < seen.order.size(); ++part) EXPECT_EQ(seen.order[part], part);
     EXPECT_EQ(pool.workers_joined(), joined_before) << threads << " threads";
   }
 }
