@@ -20,6 +20,8 @@
 namespace {
 
 constexpr std::int64_t MS = 1'000'000;
+// What a scene given to the driver is seeded with.
+constexpr std::uint32_t GIVEN_CLOCK_BITS = 0x600DF00Du;
 
 struct Running {
   FakeLoopShell shell;
@@ -43,21 +45,21 @@ struct Running {
     shell.messages.push_back(event_of(kind));
     return idle_turn();
   }
-  // A scene already built for the current size, so that a test can predict the frame.
+  // A scene already built for the current size and drawn once, so that a test can
+  // predict the frame.
   void give_scene() {
-    state.scene_size = shell.size;
-    state.scene = Scene::build(shell.size.width, shell.size.height, wall_clock_bits());
-    state.pictures =
-        prepare_scene_pictures(state.scene->sprite_size, state.scene->visitor_size, {});
-    state.sky = make_sky_layer(shell.size.width, shell.size.height);
+    const PictureSizes sizes = picture_sizes_for_height(shell.size.height);
+    state.window_scene = make_window_scene(shell.size, GIVEN_CLOCK_BITS,
+                                           prepare_scene_pictures(sizes.sprite, sizes.visitor, {}));
+    state.window_scene->drawn = true;
   }
 };
 
 // Draws the next frame and checks that it is exactly the frame that the scene as it
 // was before gives when advanced by (t, dt) and rendered at t.
 void expect_next_frame_uses(Running& run, float t, float dt) {
-  Scene expected = *run.state.scene;
-  SkyLayer expected_sky = *run.state.sky;
+  Scene expected = run.state.window_scene->scene;
+  SkyLayer expected_sky = run.state.window_scene->sky;
   const int presents_before = run.shell.presents;
   ASSERT_TRUE(run.idle_turn());
   ASSERT_EQ(run.shell.presents, presents_before + 1);
@@ -65,10 +67,10 @@ void expect_next_frame_uses(Running& run, float t, float dt) {
   std::vector<std::uint32_t> expected_pixels(run.shell.pixels.size());
   expected.advance(t, dt);
   render_frame(FrameBuffer{expected_pixels, expected.width, expected.height}, expected,
-               *run.state.pictures, expected_sky, t);
+               run.state.window_scene->pictures, expected_sky, t);
   EXPECT_EQ(run.shell.pixels, expected_pixels);
   for (std::size_t i = 0; i < expected.drifters.size(); ++i) {
-    const Drifter& drawn = run.state.scene->drifters[i];
+    const Drifter& drawn = run.state.window_scene->scene.drifters[i];
     EXPECT_EQ(drawn.x, expected.drifters[i].x) << i;
     EXPECT_EQ(drawn.y, expected.drifters[i].y) << i;
     EXPECT_EQ(drawn.angle, expected.drifters[i].angle) << i;
@@ -125,7 +127,7 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   ASSERT_TRUE(run.idle_turn());
   const std::int64_t start_ns = *run.state.clock_start_ns;
   const std::int64_t last_frame_ns = *run.state.last_frame_ns;
-  run.state.scene->sprite_size = 0;  // only a build sets it
+  run.state.window_scene->scene.sprite_size = 0;  // only a build sets it
   const int resizes_before = run.shell.surface_resizes;
   EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
 
@@ -139,8 +141,8 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   }
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
-  EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt while hidden";
-  EXPECT_EQ(run.state.scene_size, (ClientSize{32, 18}));
+  EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u) << "rebuilt while hidden";
+  EXPECT_EQ(run.state.window_scene->size, (ClientSize{32, 18}));
   EXPECT_EQ(run.state.clock_start_ns, start_ns);
   EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
 }
@@ -176,7 +178,7 @@ TEST(HiddenScreen, HiddenFromTheStartDrawsItsFirstFrameWhenShown) {
   EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
   run.clock.time_ns += 10'000 * MS;
   EXPECT_FALSE(run.idle_turn());
-  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window_scene);
   EXPECT_EQ(run.shell.surface_resizes, 0);
   const std::int64_t shown_ns = run.clock.time_ns;
   ASSERT_TRUE(run.turn_after(EventKind::ScreenShown));
@@ -195,7 +197,7 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
       EXPECT_TRUE(run.idle_turn());
       EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
     }
-    EXPECT_FALSE(run.state.scene);
+    EXPECT_FALSE(run.state.window_scene);
     EXPECT_TRUE(run.shell.pixels.empty());
     EXPECT_EQ(run.shell.presents, 0);
     EXPECT_FALSE(run.state.clock_start_ns);
@@ -206,22 +208,22 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
 TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
-  ASSERT_TRUE(run.state.scene);
+  ASSERT_TRUE(run.state.window_scene);
   // Only a build sets the sprite size, so clearing it marks this scene as seen.
-  run.state.scene->sprite_size = 0;
+  run.state.window_scene->scene.sprite_size = 0;
 
   run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
-  EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt without a size change";
+  EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u) << "rebuilt without a size change";
 
   run.shell.size = {48, 27};
   run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.shell.presents, 3);
-  EXPECT_NE(run.state.scene->sprite_size, 0u) << "not rebuilt for the new size";
-  EXPECT_EQ(run.state.scene_size, (ClientSize{48, 27}));
-  EXPECT_EQ(run.state.scene->width, 48u);
-  EXPECT_EQ(run.state.scene->height, 27u);
+  EXPECT_NE(run.state.window_scene->scene.sprite_size, 0u) << "not rebuilt for the new size";
+  EXPECT_EQ(run.state.window_scene->size, (ClientSize{48, 27}));
+  EXPECT_EQ(run.state.window_scene->scene.width, 48u);
+  EXPECT_EQ(run.state.window_scene->scene.height, 27u);
   EXPECT_EQ(run.shell.surface_size, (ClientSize{48, 27}));
   ASSERT_EQ(run.shell.pixels.size(), 48u * 27u);
   for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel >> 24, 0u);
@@ -232,7 +234,7 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
     Running run;
     ASSERT_TRUE(run.idle_turn());
     // Only a build sets the sprite size, so clearing it marks this scene as seen.
-    run.state.scene->sprite_size = 0;
+    run.state.window_scene->scene.sprite_size = 0;
     const int resizes_before = run.shell.surface_resizes;
     run.shell.size = size;
     const std::int64_t deadline_ns = *run.state.next_frame_ns;
@@ -240,7 +242,8 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1);
     EXPECT_EQ(run.shell.surface_resizes, resizes_before);
-    EXPECT_EQ(run.state.scene->sprite_size, 0u) << "built for a size no platform holds";
+    EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u)
+        << "built for a size no platform holds";
     EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
 }
@@ -258,6 +261,40 @@ TEST(FrameDriver, ABufferShorterThanTheFrameIsNeitherDrawnIntoNorPresented) {
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1) << short_by;
   }
+}
+
+TEST(FrameDriver, AFrameThatIsNotDrawnLeavesTheClockAndTheNewScenesFirstFrameAlone) {
+  Running run;
+  run.give_scene();
+  const std::int64_t start_ns = run.clock.time_ns;
+  expect_next_frame_uses(run, 0.0f, 0.0f);
+  // A frame the presenter lends too little for: the interval it spans stays in the next
+  // frame's step.
+  run.shell.lends_short_by = 1;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  run.shell.lends_short_by = 0;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns),
+                         duration_to_seconds(run.clock.time_ns - start_ns));
+
+  // A new size whose first frame the presenter lends too little for: the frame after it
+  // is still the new scene's first, drawn as such (on every thread, its cost not taken
+  // as a measure of the frames after it).
+  run.shell.size = {48, 27};
+  run.shell.lends_short_by = 1;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  ASSERT_TRUE(run.state.window_scene);
+  EXPECT_FALSE(run.state.window_scene->drawn);
+  run.shell.lends_short_by = 0;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_TRUE(run.state.window_scene->drawn);
+  EXPECT_EQ(run.state.banding.next_cost, 0u);
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_EQ(run.state.banding.next_cost, 1u);
 }
 
 TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
@@ -380,13 +417,13 @@ TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) 
   run.shell.calls.clear();
   std::vector<std::string> scene_alive_at;
   run.shell.on_call = [&](const std::string& call) {
-    if (run.state.scene) scene_alive_at.push_back(call);
+    if (run.state.window_scene) scene_alive_at.push_back(call);
   };
   release_app_state(run.state, run.shell);
   EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"take_window_off_screen",
                                                        "release_presenter", "release_window"}));
   EXPECT_EQ(scene_alive_at, run.shell.calls);
-  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window_scene);
   EXPECT_FALSE(run.state.window);
 }
 
@@ -405,13 +442,14 @@ TEST(PicturesAhead, TheFirstFrameTakesThosePreparedWhileTheWindowWasCreated) {
   EXPECT_FALSE(run.state.pictures_ahead);
   ASSERT_EQ(run.shell.presents, 1);
   // The same bitmaps as the frame would have prepared itself.
-  const ScenePictures own =
-      prepare_scene_pictures(run.state.scene->sprite_size, run.state.scene->visitor_size, {});
+  const ScenePictures own = prepare_scene_pictures(run.state.window_scene->scene.sprite_size,
+                                                   run.state.window_scene->scene.visitor_size, {});
   for (std::size_t i = 0; i < own.images.size(); ++i) {
-    EXPECT_EQ(run.state.pictures->images[i].pixels, own.images[i].pixels) << i;
-    EXPECT_EQ(run.state.pictures->images[i].shadow_mask, own.images[i].shadow_mask) << i;
+    EXPECT_EQ(run.state.window_scene->pictures.images[i].pixels, own.images[i].pixels) << i;
+    EXPECT_EQ(run.state.window_scene->pictures.images[i].shadow_mask, own.images[i].shadow_mask)
+        << i;
   }
-  EXPECT_EQ(run.state.pictures->visitor_image.pixels, own.visitor_image.pixels);
+  EXPECT_EQ(run.state.window_scene->pictures.visitor_image.pixels, own.visitor_image.pixels);
 }
 
 TEST(PicturesAhead, AWrongGuessOfTheSizeIsDroppedAndTheFrameFitsItsOwn) {
@@ -421,8 +459,10 @@ TEST(PicturesAhead, AWrongGuessOfTheSizeIsDroppedAndTheFrameFitsItsOwn) {
   ASSERT_EQ(run.shell.presents, 1);
   const PictureSizes sizes = picture_sizes_for_height(run.shell.size.height);
   ASSERT_NE(sizes, picture_sizes_for_height(2160));
-  EXPECT_EQ(run.state.pictures->images[0].content_width, static_cast<float>(sizes.sprite));
-  EXPECT_EQ(run.state.pictures->visitor_image.content_width, static_cast<float>(sizes.visitor));
+  EXPECT_EQ(run.state.window_scene->pictures.images[0].content_width,
+            static_cast<float>(sizes.sprite));
+  EXPECT_EQ(run.state.window_scene->pictures.visitor_image.content_width,
+            static_cast<float>(sizes.visitor));
 }
 
 TEST(PicturesAhead, AFailedPreparationSurfacesAtTheFirstFrameNotBefore) {
@@ -435,7 +475,7 @@ TEST(PicturesAhead, AFailedPreparationSurfacesAtTheFirstFrameNotBefore) {
   ASSERT_TRUE(run.shell.failure());
   EXPECT_THROW(std::rethrow_exception(run.shell.failure()), std::bad_alloc);
   EXPECT_FALSE(run.state.pictures_ahead);
-  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window_scene);
   EXPECT_EQ(run.shell.presents, 0);
 }
 
@@ -443,7 +483,7 @@ TEST(PicturesAhead, EndingBeforeTheFirstFrameWaitsForThePreparation) {
   Running run([](Running& r) { r.shell.expected_size = r.shell.size; });
   release_app_state(run.state, run.shell);
   EXPECT_FALSE(run.state.pictures_ahead);
-  EXPECT_FALSE(run.state.pictures);
+  EXPECT_FALSE(run.state.window_scene);
 }
 
 }  // namespace
