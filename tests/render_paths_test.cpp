@@ -34,6 +34,20 @@ std::vector<std::uint32_t> rendered_frames(InstructionSet path, std::uint32_t wi
   return rendered_run(width, height, clock_bits, frames, {.instruction_set = path});
 }
 
+TEST(RenderPaths, AVectorSetOnABuildWithoutVectorLoopsFallsBackToThePortableLoops) {
+  if constexpr (X86_VECTOR_LOOPS) {
+    GTEST_SKIP() << "this build has the vector loops";
+  } else {
+    // Pictures prepared and a frame drawn with each set named: every loop the set would
+    // choose falls back to the portable one, none is left out.
+    const std::vector<std::uint32_t> portable =
+        rendered_frames(InstructionSet::Scalar, 333, 201, 0x5eed, 30);
+    for (const InstructionSet named : {InstructionSet::Avx2, InstructionSet::Avx512}) {
+      EXPECT_EQ(rendered_frames(named, 333, 201, 0x5eed, 30), portable) << static_cast<int>(named);
+    }
+  }
+}
+
 TEST(RenderPaths, WholeFramesAreTheSameOnEveryPath) {
   if (vector_paths().empty()) GTEST_SKIP() << "the processor has no AVX2";
   struct Case {

@@ -10,7 +10,8 @@
 // use instructions on 64-bit general registers (_mm_cvtsi64_si128), and an i386 build
 // is for processors too old to have AVX2 anyway. Every call into a vector loop sits
 // under `if constexpr (X86_VECTOR_LOOPS)`, so that other builds neither compile nor link
-// it; there no vector set runs (instruction_set_runs), so the call is never wanted.
+// it; there no vector set runs (instruction_set_runs), and one handed in all the same
+// names no loop: includes_avx2 says no, and every choice falls back to the portable loop.
 // cmake/layers.cmake asks the compiler the same question to decide which files to build.
 #if defined(__x86_64__)
 inline constexpr bool X86_VECTOR_LOOPS = true;
@@ -31,7 +32,8 @@ bool instruction_set_runs(InstructionSet set);
 // pass only sets that instruction_set_runs accepts.
 InstructionSet fastest_instruction_set();
 
-// Whether the set includes AVX2, for the loops that have only an AVX2 version.
+// Whether the set includes AVX2, for the loops that have only an AVX2 version: never on
+// a build without the vector loops.
 inline bool includes_avx2(InstructionSet set) {
-  return set != InstructionSet::Scalar;
+  return X86_VECTOR_LOOPS && set != InstructionSet::Scalar;
 }
