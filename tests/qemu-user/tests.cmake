@@ -2,8 +2,13 @@
 # the still tool against the native one, and the ARM program's install rules and Debian
 # package. Each runs the tree of its preset named by LUMABREEZE_<ARCHITECTURE>_BUILD_DIR
 # (linux-arm64, linux-armhf), which the project's test command builds first.
-foreach(architecture emulator sysroot IN ZIP_LISTS
-        "arm64;armhf" "qemu-aarch64;qemu-arm" "/usr/aarch64-linux-gnu;/usr/arm-linux-gnueabihf")
+set(architectures arm64 armhf)
+set(emulators qemu-aarch64 qemu-arm)
+set(sysroots /usr/aarch64-linux-gnu /usr/arm-linux-gnueabihf)
+foreach(one IN ZIP_LISTS architectures emulators sysroots)
+  set(architecture ${one_0})
+  set(emulator ${one_1})
+  set(sysroot ${one_2})
   string(TOUPPER "${architecture}" upper)
   set(tree ${LUMABREEZE_${upper}_BUILD_DIR})
   lumabreeze_add_test(NAME ${architecture}_unit_tests NEEDS qemu ${architecture}
