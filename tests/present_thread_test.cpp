@@ -131,10 +131,14 @@ TEST(PresentThread, StoppingInTheMiddleOfACopyEndsItAndCopiesNothingAfter) {
   // The copy in flight has finished; the frame waiting behind it is dropped.
   EXPECT_EQ(copier.copying.load(), -1);
   EXPECT_EQ(copier.shown_frames(), (std::vector<std::uint64_t>{1}));
-  // A frame presented after the release reaches nothing.
+  // A frame presented after the release reaches nothing: neither a copy made inside
+  // present, as a presenter without a thread makes it, nor one still running on a
+  // thread that outlived the stop, which the wait would see through.
   draw(presenter, copier, 3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(copier.copies.load(), 1);
+  presenter.wait_until_idle();
+  EXPECT_EQ(copier.copies.load(), 1);
+  EXPECT_EQ(copier.started.load(), 1);
 }
 
 }  // namespace
