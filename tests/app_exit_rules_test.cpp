@@ -146,7 +146,7 @@ TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
   handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
   handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
   EXPECT_EQ(shell.presents, 0);
-  EXPECT_FALSE(state.scene);
+  EXPECT_FALSE(state.window_scene);
   release_app_state(state, shell);
   EXPECT_EQ(shell.calls, std::vector<std::string>{"create_window"});
 }

@@ -110,10 +110,10 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       shell.turn();
       ASSERT_NE(state.next_frame_ns, deadline_before) << "no frame fell due";
 
-      if (drawable && state.scene->sprite_size != 0) {
+      if (drawable && state.window_scene->scene.sprite_size != 0) {
         // Only a build sets the sprite size, so clearing it marks this scene as seen.
         ++builds;
-        state.scene->sprite_size = 0;
+        state.window_scene->scene.sprite_size = 0;
       }
       if (frame == 1) settled_bytes = live_bytes.load();
       if (frame > 1) {
@@ -126,8 +126,8 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
     if (drawable) {
       EXPECT_EQ(shell.presents - presents_before, phase.frames);
       EXPECT_EQ(shell.surface_size, phase.size);
-      EXPECT_EQ(state.scene->width, phase.size.width);
-      EXPECT_EQ(state.scene->height, phase.size.height);
+      EXPECT_EQ(state.window_scene->scene.width, phase.size.width);
+      EXPECT_EQ(state.window_scene->scene.height, phase.size.height);
     } else {
       EXPECT_EQ(shell.presents, presents_before);
       EXPECT_EQ(state.last_frame_ns, last_frame_before);
@@ -136,7 +136,7 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
   EXPECT_FALSE(shell.exit_requested());
 
   release_app_state(state, shell);
-  EXPECT_FALSE(state.scene);
+  EXPECT_FALSE(state.window_scene);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool same(const ProcessResources& a, const ProcessResources& b) {
 TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
   LoopRun run({16, 9});
   run.next_frame();
-  std::uint32_t night_bits = run.state.scene_clock_bits;
+  std::uint32_t night_bits = run.state.window_scene->clock_bits;
   std::int64_t night_start_ns = *run.state.clock_start_ns;
   std::int64_t bytes_after_first_hour = 0;
   ProcessResources after_first_hour;
@@ -80,7 +80,8 @@ TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
         ASSERT_NEAR(run.t() - previous_t, DEADLINE_STEP_S, T_STEP_TOLERANCE_S)
             << "night " << night << ", hour " << hour << ", t " << run.t();
       }
-      ASSERT_EQ(run.state.scene_clock_bits, night_bits) << "night " << night << ", hour " << hour;
+      ASSERT_EQ(run.state.window_scene->clock_bits, night_bits)
+          << "night " << night << ", hour " << hour;
       if (night == 0 && hour == 1) {
         bytes_after_first_hour = live_bytes.load();
         after_first_hour = process_resources();
@@ -91,12 +92,12 @@ TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
     run.frame_at(night_start_ns + (static_cast<std::int64_t>(NIGHT_LENGTH_S) - 1) * SECOND_NS);
     float previous_t = run.t();
     std::int64_t previous_frame_ns = *run.state.last_frame_ns;
-    for (int frame = 0; run.state.scene_clock_bits == night_bits; ++frame) {
+    for (int frame = 0; run.state.window_scene->clock_bits == night_bits; ++frame) {
       ASSERT_LT(frame, 70) << "night " << night << " never ended";
       previous_t = run.t();
       previous_frame_ns = *run.state.last_frame_ns;
       run.next_frame();
-      if (run.state.scene_clock_bits == night_bits) {
+      if (run.state.window_scene->clock_bits == night_bits) {
         ASSERT_NEAR(run.t() - previous_t, DEADLINE_STEP_S, T_STEP_TOLERANCE_S) << "night " << night;
       }
     }
@@ -107,7 +108,7 @@ TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
     EXPECT_LT(duration_to_seconds(previous_frame_ns - night_start_ns), NIGHT_LENGTH_S);
     EXPECT_GE(duration_to_seconds(turn_ns - night_start_ns), NIGHT_LENGTH_S);
     night_bits = next_night_clock_bits(night_bits);
-    ASSERT_EQ(run.state.scene_clock_bits, night_bits);
+    ASSERT_EQ(run.state.window_scene->clock_bits, night_bits);
     EXPECT_EQ(run.t(), 0.0f);
     EXPECT_EQ(run.shell.pixels, rendered_run(16, 9, night_bits, 1)) << "night " << night + 1;
     night_start_ns = turn_ns;
@@ -138,12 +139,12 @@ TEST(Nights, SizeChangesHiddenSpellsAndNightsLeaveNothingBehind) {
     // Spells of the screen hidden, every other one longer than a night, each ended by
     // the screen shown again, which draws at once.
     for (int spell = 0; spell < SPELLS_PER_SIZE; ++spell) {
-      const std::uint32_t bits = run.state.scene_clock_bits;
+      const std::uint32_t bits = run.state.window_scene->clock_bits;
       ASSERT_FALSE(run.turn({event_of(EventKind::ScreenHidden)}));
       run.clock.time_ns += spell % 2 == 0 ? 20 * HOUR_NS : 10 * SECOND_NS;
       ASSERT_TRUE(run.turn({event_of(EventKind::ScreenShown)}));
-      if (run.state.scene_clock_bits != bits) {
-        ASSERT_EQ(run.state.scene_clock_bits, next_night_clock_bits(bits));
+      if (run.state.window_scene->clock_bits != bits) {
+        ASSERT_EQ(run.state.window_scene->clock_bits, next_night_clock_bits(bits));
         ++nights;
       }
     }

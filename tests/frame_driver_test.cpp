@@ -22,7 +22,8 @@
 namespace {
 
 constexpr std::int64_t MS = 1'000'000;
-constexpr std::uint32_t GIVEN_SCENE_CLOCK_BITS = 0x6D2B79F5;
+// What a scene given to the driver is seeded with.
+constexpr std::uint32_t GIVEN_CLOCK_BITS = 0x600DF00Du;
 
 struct Running {
   FakeLoopShell shell;
@@ -46,15 +47,13 @@ struct Running {
     shell.messages.push_back(event_of(kind));
     return idle_turn();
   }
-  // A scene already built for the current size, so that a test can predict the frame:
-  // from fixed clock bits, so that a failure comes back on every run.
+  // A scene already built for the current size and drawn once, so that a test can
+  // predict the frame.
   void give_scene() {
-    state.scene_size = shell.size;
-    state.scene_clock_bits = GIVEN_SCENE_CLOCK_BITS;
-    state.scene = Scene::build(shell.size.width, shell.size.height, state.scene_clock_bits);
-    state.pictures =
-        prepare_scene_pictures(state.scene->sprite_size, state.scene->visitor_size, {});
-    state.sky = make_sky_layer(shell.size.width, shell.size.height);
+    const PictureSizes sizes = picture_sizes_for_height(shell.size.height);
+    state.window_scene = make_window_scene(shell.size, GIVEN_CLOCK_BITS,
+                                           prepare_scene_pictures(sizes.sprite, sizes.visitor, {}));
+    state.window_scene->drawn = true;
   }
 };
 
@@ -62,10 +61,10 @@ struct Running {
 // was before gives when advanced by (t, dt) and rendered at t.
 void expect_next_frame_uses(Running& run, float t, float dt) {
   // A scene the driver built itself is seeded from the wall clock: any failure names it.
-  SCOPED_TRACE(::testing::Message()
-               << "scene built from clock bits 0x" << std::hex << run.state.scene_clock_bits);
-  Scene expected = *run.state.scene;
-  SkyLayer expected_sky = *run.state.sky;
+  SCOPED_TRACE(::testing::Message() << "scene built from clock bits 0x" << std::hex
+                                    << run.state.window_scene->clock_bits);
+  Scene expected = run.state.window_scene->scene;
+  SkyLayer expected_sky = run.state.window_scene->sky;
   const int presents_before = run.shell.presents;
   ASSERT_TRUE(run.idle_turn());
   ASSERT_EQ(run.shell.presents, presents_before + 1);
@@ -73,10 +72,10 @@ void expect_next_frame_uses(Running& run, float t, float dt) {
   std::vector<std::uint32_t> expected_pixels(run.shell.pixels.size());
   expected.advance(t, dt);
   render_frame(FrameBuffer{expected_pixels, expected.width, expected.height}, expected,
-               *run.state.pictures, expected_sky, t);
+               run.state.window_scene->pictures, expected_sky, t);
   EXPECT_EQ(run.shell.pixels, expected_pixels);
   for (std::size_t i = 0; i < expected.drifters.size(); ++i) {
-    const Drifter& drawn = run.state.scene->drifters[i];
+    const Drifter& drawn = run.state.window_scene->scene.drifters[i];
     EXPECT_EQ(drawn.x, expected.drifters[i].x) << i;
     EXPECT_EQ(drawn.y, expected.drifters[i].y) << i;
     EXPECT_EQ(drawn.angle, expected.drifters[i].angle) << i;
@@ -110,7 +109,7 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
   run.shell.size = {0, 0};
   const int presents_before = run.shell.presents;
   const int resizes_before = run.shell.surface_resizes;
-  const Scene scene_before = *run.state.scene;
+  const Scene scene_before = run.state.window_scene->scene;
   const std::int64_t restored_ns = start_ns + 60'000 * MS;
   while (run.clock.time_ns < restored_ns) {
     const std::int64_t deadline_ns = *run.state.next_frame_ns;
@@ -123,10 +122,10 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
   EXPECT_EQ(run.shell.presents, presents_before);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
   EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
-  EXPECT_EQ(run.state.scene->rng.state, scene_before.rng.state);
+  EXPECT_EQ(run.state.window_scene->scene.rng.state, scene_before.rng.state);
   for (std::size_t i = 0; i < scene_before.drifters.size(); ++i) {
-    EXPECT_EQ(run.state.scene->drifters[i].x, scene_before.drifters[i].x) << i;
-    EXPECT_EQ(run.state.scene->drifters[i].angle, scene_before.drifters[i].angle) << i;
+    EXPECT_EQ(run.state.window_scene->scene.drifters[i].x, scene_before.drifters[i].x) << i;
+    EXPECT_EQ(run.state.window_scene->scene.drifters[i].angle, scene_before.drifters[i].angle) << i;
   }
 
   run.shell.size = {32, 18};
@@ -140,7 +139,7 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   ASSERT_TRUE(run.idle_turn());
   const std::int64_t start_ns = *run.state.clock_start_ns;
   const std::int64_t last_frame_ns = *run.state.last_frame_ns;
-  run.state.scene->sprite_size = 0;  // only a build sets it
+  run.state.window_scene->scene.sprite_size = 0;  // only a build sets it
   const int resizes_before = run.shell.surface_resizes;
   EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
 
@@ -154,8 +153,8 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   }
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
-  EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt while hidden";
-  EXPECT_EQ(run.state.scene_size, (ClientSize{32, 18}));
+  EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u) << "rebuilt while hidden";
+  EXPECT_EQ(run.state.window_scene->size, (ClientSize{32, 18}));
   EXPECT_EQ(run.state.clock_start_ns, start_ns);
   EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
 }
@@ -191,7 +190,7 @@ TEST(HiddenScreen, HiddenFromTheStartDrawsItsFirstFrameWhenShown) {
   EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
   run.clock.time_ns += 10'000 * MS;
   EXPECT_FALSE(run.idle_turn());
-  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window_scene);
   EXPECT_EQ(run.shell.surface_resizes, 0);
   const std::int64_t shown_ns = run.clock.time_ns;
   ASSERT_TRUE(run.turn_after(EventKind::ScreenShown));
@@ -210,7 +209,7 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
       EXPECT_TRUE(run.idle_turn());
       EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
     }
-    EXPECT_FALSE(run.state.scene);
+    EXPECT_FALSE(run.state.window_scene);
     EXPECT_TRUE(run.shell.pixels.empty());
     EXPECT_EQ(run.shell.presents, 0);
     EXPECT_FALSE(run.state.clock_start_ns);
@@ -221,22 +220,22 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
 TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
-  ASSERT_TRUE(run.state.scene);
+  ASSERT_TRUE(run.state.window_scene);
   // Only a build sets the sprite size, so clearing it marks this scene as seen.
-  run.state.scene->sprite_size = 0;
+  run.state.window_scene->scene.sprite_size = 0;
 
   run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
-  EXPECT_EQ(run.state.scene->sprite_size, 0u) << "rebuilt without a size change";
+  EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u) << "rebuilt without a size change";
 
   run.shell.size = {48, 27};
   run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.shell.presents, 3);
-  EXPECT_NE(run.state.scene->sprite_size, 0u) << "not rebuilt for the new size";
-  EXPECT_EQ(run.state.scene_size, (ClientSize{48, 27}));
-  EXPECT_EQ(run.state.scene->width, 48u);
-  EXPECT_EQ(run.state.scene->height, 27u);
+  EXPECT_NE(run.state.window_scene->scene.sprite_size, 0u) << "not rebuilt for the new size";
+  EXPECT_EQ(run.state.window_scene->size, (ClientSize{48, 27}));
+  EXPECT_EQ(run.state.window_scene->scene.width, 48u);
+  EXPECT_EQ(run.state.window_scene->scene.height, 27u);
   EXPECT_EQ(run.shell.surface_size, (ClientSize{48, 27}));
   ASSERT_EQ(run.shell.pixels.size(), 48u * 27u);
   for (const std::uint32_t pixel : run.shell.pixels) ASSERT_EQ(pixel >> 24, 0u);
@@ -247,7 +246,7 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
     Running run;
     ASSERT_TRUE(run.idle_turn());
     // Only a build sets the sprite size, so clearing it marks this scene as seen.
-    run.state.scene->sprite_size = 0;
+    run.state.window_scene->scene.sprite_size = 0;
     const int resizes_before = run.shell.surface_resizes;
     run.shell.size = size;
     const std::int64_t deadline_ns = *run.state.next_frame_ns;
@@ -255,7 +254,8 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1);
     EXPECT_EQ(run.shell.surface_resizes, resizes_before);
-    EXPECT_EQ(run.state.scene->sprite_size, 0u) << "built for a size no platform holds";
+    EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u)
+        << "built for a size no platform holds";
     EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
 }
@@ -273,6 +273,40 @@ TEST(FrameDriver, ABufferShorterThanTheFrameIsNeitherDrawnIntoNorPresented) {
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1) << short_by;
   }
+}
+
+TEST(FrameDriver, AFrameThatIsNotDrawnLeavesTheClockAndTheNewScenesFirstFrameAlone) {
+  Running run;
+  run.give_scene();
+  const std::int64_t start_ns = run.clock.time_ns;
+  expect_next_frame_uses(run, 0.0f, 0.0f);
+  // A frame the presenter lends too little for: the interval it spans stays in the next
+  // frame's step.
+  run.shell.lends_short_by = 1;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  run.shell.lends_short_by = 0;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  expect_next_frame_uses(run, duration_to_seconds(run.clock.time_ns - start_ns),
+                         duration_to_seconds(run.clock.time_ns - start_ns));
+
+  // A new size whose first frame the presenter lends too little for: the frame after it
+  // is still the new scene's first, drawn as such (on every thread, its cost not taken
+  // as a measure of the frames after it).
+  run.shell.size = {48, 27};
+  run.shell.lends_short_by = 1;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  ASSERT_TRUE(run.state.window_scene);
+  EXPECT_FALSE(run.state.window_scene->drawn);
+  run.shell.lends_short_by = 0;
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_TRUE(run.state.window_scene->drawn);
+  EXPECT_EQ(run.state.banding.next_cost, 0u);
+  run.clock.time_ns = *run.state.next_frame_ns;
+  ASSERT_TRUE(run.idle_turn());
+  EXPECT_EQ(run.state.banding.next_cost, 1u);
 }
 
 TEST(Pacing, DeadlinesStayOnScheduleUnlessAFrameFallsAWholeStepBehind) {
@@ -334,26 +368,50 @@ TEST(Banding, BandsComeInASlowSpellAndGoAfterIt) {
   };
   // The first frame builds the scene, whose pictures are prepared on both threads.
   draw_frames(1);
-  const std::uint64_t joined_before = run.state.workers.workers_joined();
 
-  // A slow spell: every frame takes 12 ms to draw, whoever draws it.
+  // A slow spell: every frame takes 12 ms to draw, whoever draws it. (The choice shows
+  // the bands, not the workers' joins: a worker woken for bands this small may find
+  // them all drawn already.)
   run.clock.step_per_read_ns = 12 * MS;
   draw_frames(30);
-  EXPECT_GT(run.state.workers.workers_joined(), joined_before);
+  EXPECT_EQ(run.state.banding.threads, 2u);
 
   // The spell is over: within two seconds of frames the other thread is left alone.
   run.clock.step_per_read_ns = 1 * MS;
-  draw_frames(static_cast<int>(ONE_THREAD_SAMPLE_EVERY_FRAMES) + 1);
+  draw_frames(static_cast<int>(FEWER_THREADS_SAMPLE_EVERY_FRAMES) + 1);
   const std::uint64_t joined_after = run.state.workers.workers_joined();
   draw_frames(300);
   EXPECT_EQ(run.state.workers.workers_joined(), joined_after);
+}
+
+TEST(Banding, AFrameInBandsWakesOnlyTheThreadsItNeeds) {
+  // Four threads and six bands of 128 rows, for frames that two threads draw in time.
+  FakeLoopShell shell;
+  FakeClock clock;
+  AppState state(4);
+  shell.size = {320, 720};
+  shell.start(state, clock);
+  const auto draw_frames = [&](int frames) {
+    const int target = shell.presents + frames;
+    while (shell.presents < target) shell.turn();
+  };
+  // 10 ms a frame on one thread: two threads' shares come to 5 ms.
+  clock.step_per_read_ns = 10 * MS;
+  draw_frames(30);
+  ASSERT_EQ(state.banding.threads, 2u);
+  // Each job of a frame (the sky's refresh, the bands) wakes one worker at most.
+  const std::uint64_t joined_before = state.workers.workers_joined();
+  constexpr int frames = 100;
+  draw_frames(frames);
+  EXPECT_LE(state.workers.workers_joined() - joined_before, 2u * frames);
+  EXPECT_EQ(state.banding.threads, 2u);
 }
 
 TEST(Banding, ANewSizeIsMeasuredAfresh) {
   Running run;
   run.shell.size = {320, 180};
   run.clock.step_per_read_ns = 12 * MS;
-  while (!run.state.banding.banded) {
+  while (run.state.banding.threads == 1) {
     ASSERT_LT(run.shell.presents, 30);
     run.idle_turn();
   }
@@ -362,7 +420,7 @@ TEST(Banding, ANewSizeIsMeasuredAfresh) {
   run.clock.step_per_read_ns = 1 * MS;
   const int presents_before = run.shell.presents;
   while (run.shell.presents == presents_before) run.idle_turn();
-  EXPECT_FALSE(run.state.banding.banded);
+  EXPECT_EQ(run.state.banding.threads, 1u);
 }
 
 TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) {
@@ -371,13 +429,13 @@ TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) 
   run.shell.calls.clear();
   std::vector<std::string> scene_alive_at;
   run.shell.on_call = [&](const std::string& call) {
-    if (run.state.scene) scene_alive_at.push_back(call);
+    if (run.state.window_scene) scene_alive_at.push_back(call);
   };
   release_app_state(run.state, run.shell);
   EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"take_window_off_screen",
                                                        "release_presenter", "release_window"}));
   EXPECT_EQ(scene_alive_at, run.shell.calls);
-  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window_scene);
   EXPECT_FALSE(run.state.window);
 }
 
@@ -396,13 +454,14 @@ TEST(PicturesAhead, TheFirstFrameTakesThosePreparedWhileTheWindowWasCreated) {
   EXPECT_FALSE(run.state.pictures_ahead);
   ASSERT_EQ(run.shell.presents, 1);
   // The same bitmaps as the frame would have prepared itself.
-  const ScenePictures own =
-      prepare_scene_pictures(run.state.scene->sprite_size, run.state.scene->visitor_size, {});
+  const ScenePictures own = prepare_scene_pictures(run.state.window_scene->scene.sprite_size,
+                                                   run.state.window_scene->scene.visitor_size, {});
   for (std::size_t i = 0; i < own.images.size(); ++i) {
-    EXPECT_EQ(run.state.pictures->images[i].pixels, own.images[i].pixels) << i;
-    EXPECT_EQ(run.state.pictures->images[i].shadow_mask, own.images[i].shadow_mask) << i;
+    EXPECT_EQ(run.state.window_scene->pictures.images[i].pixels, own.images[i].pixels) << i;
+    EXPECT_EQ(run.state.window_scene->pictures.images[i].shadow_mask, own.images[i].shadow_mask)
+        << i;
   }
-  EXPECT_EQ(run.state.pictures->visitor_image.pixels, own.visitor_image.pixels);
+  EXPECT_EQ(run.state.window_scene->pictures.visitor_image.pixels, own.visitor_image.pixels);
 }
 
 TEST(PicturesAhead, AWrongGuessOfTheSizeIsDroppedAndTheFrameFitsItsOwn) {
@@ -412,8 +471,10 @@ TEST(PicturesAhead, AWrongGuessOfTheSizeIsDroppedAndTheFrameFitsItsOwn) {
   ASSERT_EQ(run.shell.presents, 1);
   const PictureSizes sizes = picture_sizes_for_height(run.shell.size.height);
   ASSERT_NE(sizes, picture_sizes_for_height(2160));
-  EXPECT_EQ(run.state.pictures->images[0].content_width, static_cast<float>(sizes.sprite));
-  EXPECT_EQ(run.state.pictures->visitor_image.content_width, static_cast<float>(sizes.visitor));
+  EXPECT_EQ(run.state.window_scene->pictures.images[0].content_width,
+            static_cast<float>(sizes.sprite));
+  EXPECT_EQ(run.state.window_scene->pictures.visitor_image.content_width,
+            static_cast<float>(sizes.visitor));
 }
 
 TEST(PicturesAhead, AFailedPreparationSurfacesAtTheFirstFrameNotBefore) {
@@ -426,7 +487,7 @@ TEST(PicturesAhead, AFailedPreparationSurfacesAtTheFirstFrameNotBefore) {
   ASSERT_TRUE(run.shell.failure());
   EXPECT_THROW(std::rethrow_exception(run.shell.failure()), std::bad_alloc);
   EXPECT_FALSE(run.state.pictures_ahead);
-  EXPECT_FALSE(run.state.scene);
+  EXPECT_FALSE(run.state.window_scene);
   EXPECT_EQ(run.shell.presents, 0);
 }
 
@@ -434,7 +495,7 @@ TEST(PicturesAhead, EndingBeforeTheFirstFrameWaitsForThePreparation) {
   Running run([](Running& r) { r.shell.expected_size = r.shell.size; });
   release_app_state(run.state, run.shell);
   EXPECT_FALSE(run.state.pictures_ahead);
-  EXPECT_FALSE(run.state.pictures);
+  EXPECT_FALSE(run.state.window_scene);
 }
 
 }  // namespace

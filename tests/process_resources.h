@@ -1,6 +1,7 @@
 // What the test process holds from the system, read from /proc where there is one: its
-// open file descriptors, its threads and its resident memory. Elsewhere (the Windows
-// build's tests under Wine) every reading is absent and a comparison of them holds.
+// open file descriptors, its threads and its resident memory (not under a sanitizer).
+// Elsewhere (the Windows build's tests under Wine) every reading is absent and a
+// comparison of them holds.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,9 @@ inline ProcessResources process_resources() {
   ProcessResources now;
   now.descriptors = process_resources_detail::entries_of("/proc/self/fd");
   now.threads = process_resources_detail::entries_of("/proc/self/task");
-#ifdef __linux__
+  // A sanitizer's allocator holds freed memory back for a while to catch late uses, so
+  // what is resident then says nothing about what the program keeps.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
     long long size_pages = 0;
     long long resident_pages = 0;

@@ -1,7 +1,7 @@
 // Frames drawn in bands on several threads against the same frames drawn whole on one:
-// on every instruction-set path, for 1, 2, 3 and 7 threads, with bands of an odd height
-// and of the program's height that do not divide the frame, over scenes with the
-// visitor crossing, with turned sprites cut by every edge, and in tiny and odd frames.
+// on every instruction-set path, for 1, 2, 3 and 7 threads and two of them, with bands of
+// an odd height and of the program's height that do not divide the frame, over scenes
+// with the visitor crossing, with turned sprites cut by every edge, and in tiny and odd frames.
 // Every pixel must come out the same, and every pixel must be written.
 #include <gtest/gtest.h>
 
@@ -71,15 +71,18 @@ TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
       const BuiltScene& built = built_scenes[i];
       const std::vector<std::uint32_t> whole = drawn_run(built, c, {.instruction_set = path}, 0u);
       for (const std::unique_ptr<WorkerPool>& pool : pools) {
-        // An odd height that starts bands inside the sky's 4 x 4 cells, and the program's.
+        // An odd height that starts bands inside the sky's 4 x 4 cells, the program's
+        // height, and bands shared by only two of the pool's threads.
         std::vector<FrameBanding> bandings = {FrameBanding{pool.get(), 13, 0, path},
-                                              FrameBanding{pool.get(), BAND_ROWS, 0, path}};
+                                              FrameBanding{pool.get(), BAND_ROWS, 0, path},
+                                              FrameBanding{pool.get(), 13, 0, path, 2}};
         if (cases[i].program_banding) bandings = {program_banding(*pool, path)};
         for (const FrameBanding& banding : bandings) {
           // A frame full of set bits shows any pixel that no band writes.
           EXPECT_EQ(whole, drawn_run(built, c, banding, 0xFFFFFFFFu))
               << instruction_set_name(path) << ", " << c.width << "x" << c.height << ", "
-              << pool->thread_count() << " threads, bands of " << banding.band_rows << " rows";
+              << pool->thread_count() << " threads (at most " << banding.max_threads
+              << " sharing), bands of " << banding.band_rows << " rows";
         }
       }
     }

@@ -2,7 +2,7 @@
 // threads, jobs follow one another without mixing, a pool whose threads the system
 // refuses does everything on the calling thread, and a part's exception reaches the
 // caller after the other parts have run; a job wakes no more workers than it has
-// parts for.
+// parts for, nor more than its limit of threads allows.
 #include "base/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,34 @@ void note_part(void* context, std::uint64_t part) {
   auto& seen = *static_cast<PartsSeen*>(context);
   seen.threads[static_cast<std::size_t>(part)] = std::this_thread::get_id();
   seen.order.push_back(part);
+}
+
+TEST(WorkerPool, AJobLimitedToTThreadsWakesAtMostTMinusOneWorkers) {
+  WorkerPool pool(8);
+  constexpr std::uint64_t jobs = 30;
+  constexpr std::uint64_t parts = 17;
+  for (const unsigned threads : {2u, 3u, 8u, 20u}) {
+    const std::uint64_t joined_before = pool.workers_joined();
+    for (std::uint64_t job = 0; job < jobs; ++job) {
+      Company company(parts);
+      pool.run(parts, wait_for_company, &company, threads);
+      for (const std::atomic<int>& runs : company.counts.runs) ASSERT_EQ(runs.load(), 1) << threads;
+      ASSERT_GE(company.begun.load(), 2) << "no worker joined a job of " << threads << " threads";
+    }
+    const std::uint64_t joined = pool.workers_joined() - joined_before;
+    EXPECT_LE(joined, jobs * (std::min(threads, 8u) - 1)) << threads << " threads";
+  }
+  // A limit of one thread (or none) leaves the job to the caller alone, in order.
+  for (const unsigned threads : {0u, 1u}) {
+    const std::uint64_t joined_before = pool.workers_joined();
+    PartsSeen seen{std::vector<std::thread::id>(parts), {}};
+    seen.order.reserve(parts);
+    pool.run(parts, note_part, &seen, threads);
+    for (const std::thread::id id : seen.threads) EXPECT_EQ(id, std::this_thread::get_id());
+    ASSERT_EQ(seen.order.size(), parts);
+    for (std::size_t part = 0; part < seen.order.size(); ++part) EXPECT_EQ(seen.order[part], part);
+    EXPECT_EQ(pool.workers_joined(), joined_before) << threads << " threads";
+  }
 }
 
 [[noreturn]] void refuse_thread() {

@@ -12,21 +12,17 @@
 #include "app/event.h"
 #include "app/pictures_ahead.h"
 #include "app/shell.h"
+#include "app/window_scene.h"
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
-#include "raster/sky.h"
-#include "scene/scene.h"
 #include "sprites/prepare_sprite.h"
 #include "sprites/scene_pictures.h"
 
 struct AppState {
   std::optional<std::pair<double, double>> first_cursor;
   double motion_total = 0.0;
-  // The scene of the current size, built with its pictures and its sky layer; all three
-  // or none are there.
-  std::optional<Scene> scene;
-  std::optional<ScenePictures> pictures;
-  std::optional<SkyLayer> sky;
+  // The scene of the current size, with its pictures and its sky layer.
+  std::optional<WindowScene> window_scene;
   // On the monotonic clock: the frame clock's zero (the first frame's time, or the
   // latest new night's), the latest frame's, and when the next one is due (set only by
   // the frame driver).
@@ -39,10 +35,6 @@ struct AppState {
   // The backend owns the window and the presenter's context and surface, which exist
   // together: open_window makes all of them or none, release_app_state lets go of all.
   bool window = false;
-  // The size the scene was built for, and the clock bits it was seeded with: the wall
-  // clock's for a new size, and after each night those of the night before, stepped.
-  ClientSize scene_size;
-  std::uint32_t scene_clock_bits = 0;
   // The threads that draw frames and prepare pictures (the caller's thread counted),
   // parked in between, and ended with the state.
   WorkerPool workers;
@@ -59,7 +51,7 @@ struct AppState {
   std::optional<PicturesAhead> pictures_ahead;
 
   // threads: how many threads share the drawing, this one included (the running
-  // program takes one per hardware thread; the tests choose).
+  // program takes one per CPU it may use; the tests choose).
   explicit AppState(unsigned threads);
 };
 

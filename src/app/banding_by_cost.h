@@ -1,9 +1,10 @@
-// Whether the running program draws its frames in bands on the pool's threads, decided
-// from what its own frames cost to draw rather than from their size: the same 1080p
-// frame takes 2 ms on one machine and 11 ms on another. Bands save drawing time but
-// cost CPU for waking the other threads every frame, so they are used once one thread's
-// drawing takes a sizeable share of the 16.7 ms between frames, and left again only
-// well below that, so that the choice does not flip from frame to frame.
+// How many of the pool's threads the running program draws its frames on, decided from
+// what its own frames cost to draw rather than from their size: the same 1080p frame
+// takes 2 ms on one machine and 11 ms on another. Bands save drawing time but cost CPU
+// for waking the other threads every frame, so they are used once one thread's drawing
+// takes a sizeable share of the 16.7 ms between frames, on the fewest threads that bring
+// the frame back under that share, and every count is left only well past the point
+// that chose it, so that the choice does not flip from frame to frame.
 #pragma once
 
 #include <array>
@@ -18,29 +19,37 @@
 // measurements in banding_by_cost.cpp).
 inline constexpr std::int64_t BANDS_FROM_NS = 9'000'000;
 inline constexpr std::int64_t ONE_THREAD_BELOW_NS = 6'000'000;
+// Bands take as many threads as bring each one's share of the one-thread cost to this.
+inline constexpr std::int64_t THREAD_SHARE_NS = 8'000'000;
+// A frame in bands takes one thread more from this cost up, and one thread fewer once a
+// frame drawn on one thread fewer (two or more) cost less than BANDS_FROM_NS.
+inline constexpr std::int64_t MORE_THREADS_FROM_NS = 12'000'000;
 
-// How many recent frames the choice of bands looks at: their median decides, so a few
-// slow frames (a page fault, a busy neighbour) decide nothing.
+// How many recent frames the choice looks at: their median decides, so a few slow
+// frames (a page fault, a busy neighbour) decide nothing.
 inline constexpr std::size_t COSTS_KEPT = 9;
 
 // While in bands, one frame in this many (two seconds at 60 frames a second) is drawn on
-// one thread to learn what a frame costs one thread now (see banding_by_cost.cpp).
-inline constexpr std::uint32_t ONE_THREAD_SAMPLE_EVERY_FRAMES = 120;
+// one thread fewer to learn whether that many would do (see banding_by_cost.cpp).
+inline constexpr std::uint32_t FEWER_THREADS_SAMPLE_EVERY_FRAMES = 120;
 
 struct BandingByCost {
-  bool banded = false;
-  // While on one thread: what the latest frames cost, in ns, in a ring (0: not yet
-  // drawn). Emptied whenever the choice changes, since the costs before it decided it.
-  std::array<std::int64_t, COSTS_KEPT> one_thread_costs_ns{};
+  // The threads that share a frame, the caller's included: 1, no bands.
+  unsigned threads = 1;
+  // What the latest frames drawn on that many threads cost, in ns, in a ring (0: not yet
+  // drawn). Emptied whenever the count changes, since the costs before it decided it.
+  std::array<std::int64_t, COSTS_KEPT> costs_ns{};
   std::size_t next_cost = 0;
-  // While in bands: the frames drawn in bands since the last one drawn on one thread.
-  std::uint32_t banded_frames = 0;
+  // While in bands: the frames drawn since the count changed or the last one drawn on
+  // one thread fewer.
+  std::uint32_t frames_since_sample = 0;
 };
 
 // Bands on all of the pool's threads, whatever the frame's size.
 FrameBanding bands_on_every_thread(WorkerPool& pool, InstructionSet set);
 // The banding for the next frame, drawn with the given instruction set.
 FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set);
-// Takes in what drawing the frame just drawn with `banding` cost, and decides again.
+// Takes in what drawing the frame just drawn with `banding` (the choice's own) cost, and
+// decides again.
 void record_drawing_time(BandingByCost& choice, const FrameBanding& banding,
                          const FrameBuffer& frame, std::int64_t drawing_ns);

@@ -88,7 +88,7 @@ namespace {
 // The pictures depend only on the size: when the platform can tell it before the window
 // exists, they are prepared while it is created.
 void start_preparing_pictures(AppState& state, Shell& shell) {
-  if (state.scene || state.pictures_ahead) return;
+  if (state.window_scene || state.pictures_ahead) return;
   const std::optional<ClientSize> size = shell.expected_client_size();
   if (!size || size->width == 0 || size->height == 0 || size->width > MAX_SURFACE_SIDE_PX ||
       size->height > MAX_SURFACE_SIDE_PX) {
@@ -128,7 +128,5 @@ void release_app_state(AppState& state, Shell& shell) {
   }
   state.window = false;
   state.pictures_ahead.reset();
-  state.scene.reset();
-  state.pictures.reset();
-  state.sky.reset();
+  state.window_scene.reset();
 }

@@ -9,7 +9,6 @@
 
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
-#include "raster/sky.h"
 #include "scene/frame_clock.h"
 #include "scene/scene_seed.h"
 #include "sprites/scene_pictures.h"
@@ -18,8 +17,8 @@ namespace {
 
 // The pictures of a new scene: those prepared while the window was created if they fit
 // it, else prepared now.
-ScenePictures pictures_for(AppState& state, const Scene& scene) {
-  const PictureSizes sizes{scene.sprite_size, scene.visitor_size};
+ScenePictures pictures_for(AppState& state, ClientSize size) {
+  const PictureSizes sizes = picture_sizes_for_height(size.height);
   if (std::optional<ScenePictures> ahead = take_pictures_ahead(state.pictures_ahead, sizes)) {
     return std::move(*ahead);
   }
@@ -28,78 +27,74 @@ ScenePictures pictures_for(AppState& state, const Scene& scene) {
       PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
 }
 
-// The scene of the night after the current one, at the same size. The pictures depend
-// only on the size, so they stay; the sky layer starts afresh with the scene.
-void start_next_night_scene(AppState& state) {
-  state.scene_clock_bits = next_night_clock_bits(state.scene_clock_bits);
-  state.scene =
-      Scene::build(state.scene_size.width, state.scene_size.height, state.scene_clock_bits);
-  state.sky = make_sky_layer(state.scene_size.width, state.scene_size.height);
+// A new scene for a new size, seeded from the wall clock.
+void build_window_scene(AppState& state, ClientSize size) {
+  // Drop the old scene before building, so two never live at once; a build that fails
+  // leaves none.
+  state.window_scene.reset();
+  // What frames of another size cost says nothing about this one.
+  state.banding = BandingByCost{};
+  const std::uint32_t clock_bits = wall_clock_bits();
+  state.window_scene = make_window_scene(size, clock_bits, pictures_for(state, size));
 }
 
-// One frame. A client of no width or height, a size no platform holds, a size the
-// presenter refuses or a buffer that is not width * height words draws and presents
-// nothing.
-void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
-  // Redraws the system asks for while no one can see the window draw nothing either.
-  if (!state.window || state.hidden) return;
-  const ClientSize size = shell.client_size();
-  // Minimised: nothing to draw, and the clock is left alone so that the pause shows
-  // up as one clamped step on restore. A size no platform can hold in its signed pixel
-  // sizes is skipped the same way, before a scene is built for it.
-  if (size.width == 0 || size.height == 0) return;
-  if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
-  const bool rebuild = !state.scene || size != state.scene_size;
-  if (rebuild) {
-    state.scene_size = size;
-    // Drop the old scene before building, so two never live at once; a build that fails
-    // leaves none.
-    state.scene.reset();
-    // What frames of another size cost says nothing about this one.
-    state.banding = BandingByCost{};
-    state.pictures.reset();
-    state.sky.reset();
-    state.scene_clock_bits = wall_clock_bits();
-    Scene scene = Scene::build(size.width, size.height, state.scene_clock_bits);
-    state.pictures = pictures_for(state, scene);
-    state.sky = make_sky_layer(size.width, size.height);
-    state.scene = scene;
-  }
-  if (!shell.resize_surface(size)) return;
-
-  const std::int64_t now_ns = clock.now_ns();
+// The frame clock of a frame that is drawn, read at now_ns, and the one place where its
+// fields change: the first frame starts it, and a frame whose t would reach the night's
+// length starts the next night (a new scene, unless the window's scene is new anyway)
+// with the clock at 0 again, as on the first frame.
+FrameTime frame_time(AppState& state, std::int64_t now_ns) {
   if (!state.clock_start_ns) state.clock_start_ns = now_ns;
   if (night_is_over(duration_to_seconds(now_ns - *state.clock_start_ns))) {
-    // A scene rebuilt for a new size in this very frame is new already.
-    if (!rebuild) start_next_night_scene(state);
-    // The frame clock starts again, as on the first frame: t and dt are 0.
+    if (state.window_scene->drawn) start_next_night(*state.window_scene);
     state.clock_start_ns = now_ns;
     state.last_frame_ns.reset();
   }
   const std::int64_t previous_ns = state.last_frame_ns.value_or(now_ns);
   state.last_frame_ns = now_ns;
-  const float t = duration_to_seconds(now_ns - *state.clock_start_ns);
-  const float dt = std::min(duration_to_seconds(now_ns - previous_ns), MAX_DT);
+  return {duration_to_seconds(now_ns - *state.clock_start_ns),
+          std::min(duration_to_seconds(now_ns - previous_ns), MAX_DT)};
+}
 
+// One frame. A client of no width or height, a size no platform holds, a size the
+// presenter refuses or a buffer that is not width * height words draws and presents
+// nothing, and leaves the frame clock alone, so that the pause shows up as one clamped
+// step in the next frame drawn.
+void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  // Redraws the system asks for while no one can see the window draw nothing either.
+  if (!state.window || state.hidden) return;
+  const ClientSize size = shell.client_size();
+  // Minimised, or a size no platform can hold in its signed pixel sizes: skipped before
+  // a scene is built for it.
+  if (size.width == 0 || size.height == 0) return;
+  if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
+  if (!state.window_scene || state.window_scene->size != size) build_window_scene(state, size);
+  if (!shell.resize_surface(size)) return;
+  const std::int64_t now_ns = clock.now_ns();
   const std::span<std::uint32_t> pixels = shell.borrow_pixels();
   // A backend that lends less than the whole frame would be written past its end.
   // The product in 64 bits, so that on a 32-bit processor a wrapped-around length cannot
   // pass for the whole frame.
   if (pixels.size() != std::uint64_t{size.width} * size.height) return;
-  const FrameBuffer frame{pixels, state.scene->width, state.scene->height};
-  state.scene->advance(t, dt);
+
+  // From here on the frame is drawn and presented.
+  const FrameTime time = frame_time(state, now_ns);
+  WindowScene& shown = *state.window_scene;
+  const FrameBuffer frame{pixels, shown.scene.width, shown.scene.height};
+  shown.scene.advance(time.t, time.dt);
   // A new scene's first frame writes into fresh memory and draws from cold caches, and
   // comes when the screen is waiting for it (the first of the run, or just after a
   // resize): it is drawn in bands, and says nothing about what the frames after it will
   // cost.
+  const bool first = !shown.drawn;
   const FrameBanding banding =
-      rebuild ? bands_on_every_thread(state.workers, state.instruction_set)
-              : choose_banding(state.banding, state.workers, state.instruction_set);
+      first ? bands_on_every_thread(state.workers, state.instruction_set)
+            : choose_banding(state.banding, state.workers, state.instruction_set);
   const std::int64_t drawing_start_ns = clock.now_ns();
-  render_frame(frame, *state.scene, *state.pictures, *state.sky, t, banding);
-  if (!rebuild) {
+  render_frame(frame, shown.scene, shown.pictures, shown.sky, time.t, banding);
+  if (!first) {
     record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
   }
+  shown.drawn = true;
   shell.present();
 }
 

@@ -23,11 +23,6 @@ std::thread start_worker_thread(void (*body)(WorkerPool&), WorkerPool& pool) {
   return std::thread(body, std::ref(pool));
 }
 
-unsigned hardware_thread_count() {
-  const unsigned count = std::thread::hardware_concurrency();
-  return count > 0 ? count : 1;
-}
-
 WorkerPool::WorkerPool(unsigned threads, WorkerStarter starter) {
   if (threads <= 1) return;
   workers_.reserve(threads - 1);
@@ -61,7 +56,7 @@ void WorkerPool::stop_workers() noexcept {
   workers_.clear();
 }
 
-void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
+void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context, unsigned threads) {
   // A part that ran another job on its own pool would wait for itself.
   [[maybe_unused]] const bool was_running = running_.exchange(true, std::memory_order_relaxed);
   assert(!was_running && "WorkerPool::run is not re-entrant");
@@ -69,7 +64,7 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
     std::atomic<bool>& running;
     ~Finished() { running.store(false, std::memory_order_relaxed); }
   } finished{running_};
-  if (workers_.empty() || parts <= 1) {
+  if (workers_.empty() || parts <= 1 || threads <= 1) {
     std::exception_ptr failure;
     for (std::uint64_t part = 0; part < parts; ++part) {
       try {
@@ -84,7 +79,8 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
   Job job;
   // The caller takes a part itself, so a job of N parts has work for N - 1 workers at
   // most; waking more would only cost them a trip through the lock, every frame.
-  const auto seats = static_cast<unsigned>(std::min<std::uint64_t>(parts - 1, workers_.size()));
+  const auto seats = static_cast<unsigned>(
+      std::min<std::uint64_t>({parts - 1, workers_.size(), std::uint64_t{threads} - 1}));
   {
     const std::lock_guard lock(mutex_);
     job = {job_.number + 1, task, context, parts};
@@ -101,6 +97,9 @@ void WorkerPool::run(std::uint64_t parts, WorkerTask task, void* context) {
   std::unique_lock lock(mutex_);
   job_finished_.wait(lock,
                      [&] { return parts_done_.load(std::memory_order_acquire) == job.parts; });
+  // A worker woken for this job that comes only now finds no seat left, and waits for
+  // the next job instead of joining one that is over.
+  seats_ = 0;
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 

@@ -8,12 +8,16 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // One part of a job. Parts never run twice, and two parts may run at the same time.
 using WorkerTask = void (*)(void* context, std::uint64_t part);
+
+// A job's limit of threads that lets every thread of the pool take part.
+inline constexpr unsigned ALL_POOL_THREADS = std::numeric_limits<unsigned>::max();
 
 class WorkerPool;
 // Starts one worker thread running body(pool); throws std::system_error when the system
@@ -40,14 +44,16 @@ class WorkerPool {
 
   // Runs task(context, part) for every part in [0, parts) and returns when all have
   // finished; parts must be below 2^32. The caller takes parts too, and with no workers
-  // (or one part) it takes them all, in order, without touching the lock. At most
-  // parts - 1 workers are woken for a job and join it: a frame of a few bands on a
+  // (or one part, or a limit of one thread) it takes them all, in order, without
+  // touching the lock. At most threads - 1 and parts - 1 workers are woken for a job
+  // and join it: a frame of a few bands, or one that needs only a few threads, on a
   // machine of many threads leaves the others asleep. Never
   // allocates; the lock is taken a few times per job, never per part. If parts throw,
   // the others still run and the first exception is thrown here once all are done.
   // Not re-entrant: one job at a time, handed over by one thread, and a part must not
   // run another job on the same pool (debug builds check).
-  void run(std::uint64_t parts, WorkerTask task, void* context);
+  void run(std::uint64_t parts, WorkerTask task, void* context,
+           unsigned threads = ALL_POOL_THREADS);
 
   // How many times a worker has joined a job since the pool started (for the tests of
   // the bound above).
@@ -88,6 +94,3 @@ class WorkerPool {
   // Whether a job is being run, for the debug builds' check that run is not re-entered.
   std::atomic<bool> running_{false};
 };
-
-// One per hardware thread, at least 1.
-unsigned hardware_thread_count();

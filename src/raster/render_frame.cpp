@@ -52,8 +52,8 @@ void draw_band(void* context, std::uint64_t band) {
 }
 
 bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
-  return banding.pool != nullptr && banding.pool->thread_count() > 1 && banding.band_rows > 0 &&
-         frame.height > banding.band_rows &&
+  return banding.pool != nullptr && banding.pool->thread_count() > 1 && banding.max_threads > 1 &&
+         banding.band_rows > 0 && frame.height > banding.band_rows &&
          frame.width * frame.height >= banding.min_banded_pixels;
 }
 
@@ -62,7 +62,7 @@ bool shares_frame(const FrameBuffer& frame, const FrameBanding& banding) {
 std::uint64_t sharing_threads(const FrameBuffer& frame, const FrameBanding& banding) {
   if (!shares_frame(frame, banding)) return 1;
   const std::uint64_t bands = (frame.height + banding.band_rows - 1) / banding.band_rows;
-  return std::min<std::uint64_t>(banding.pool->thread_count(), bands);
+  return std::min<std::uint64_t>({banding.pool->thread_count(), banding.max_threads, bands});
 }
 
 FrameBanding program_banding(WorkerPool& pool, InstructionSet set) {
@@ -79,7 +79,7 @@ void render_frame(FrameBuffer frame, const Scene& scene, const ScenePictures& pi
     return;
   }
   // The refresh is done, on every thread, before any band reads the layer.
-  refresh_sky(sky, scene, t, banding.instruction_set, banding.pool);
+  refresh_sky(sky, scene, t, banding.instruction_set, banding.pool, banding.max_threads);
   const std::uint64_t bands = (frame.height + banding.band_rows - 1) / banding.band_rows;
-  banding.pool->run(bands, draw_band, &layers);
+  banding.pool->run(bands, draw_band, &layers, banding.max_threads);
 }

@@ -14,13 +14,15 @@
 // How the drawing of a frame is shared among threads, and the instruction set every
 // thread's loops run. The pool's threads first refresh the sky layer together (when it
 // is due), then take bands of band_rows frame rows one at a time, each drawing every
-// layer in order into its band's rows. A frame of fewer than min_banded_pixels pixels,
-// or no pool, is drawn whole by the calling thread.
+// layer in order into its band's rows; at most max_threads of them take part, and the
+// others stay asleep. A frame of fewer than min_banded_pixels pixels, no pool or a limit
+// of one thread is drawn whole by the calling thread.
 struct FrameBanding {
   WorkerPool* pool = nullptr;
   std::uint64_t band_rows = 0;
   std::uint64_t min_banded_pixels = 0;
   InstructionSet instruction_set = fastest_instruction_set();
+  unsigned max_threads = ALL_POOL_THREADS;
 };
 
 // Rows per band: a few bands per thread, so that the threads come out even on the uneven

@@ -93,7 +93,8 @@ void refresh_part(void* context, std::uint64_t part) {
 
 }  // namespace
 
-void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set, WorkerPool* pool) {
+void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set, WorkerPool* pool,
+                 unsigned max_threads) {
   if (!sky_refresh_due(sky.refreshed_at, t)) return;
   const float wf = static_cast<float>(scene.width);
   const float hf = static_cast<float>(scene.height);
@@ -107,7 +108,8 @@ void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set,
                      hf * 0.5f,
                      includes_avx2(set) && sky.width < MAX_VECTOR_CELLS};
   if (pool != nullptr) {
-    pool->run((sky.height + ROWS_PER_PART - 1) / ROWS_PER_PART, refresh_part, &refresh);
+    pool->run((sky.height + ROWS_PER_PART - 1) / ROWS_PER_PART, refresh_part, &refresh,
+              max_threads);
   } else {
     refresh_rows(refresh, 0, sky.height);
   }

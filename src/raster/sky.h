@@ -40,11 +40,11 @@ inline bool sky_refresh_due(float refreshed_at, float t) {
 }
 
 // Recomputes every cell for the scene's size and stamps the layer with t when
-// sky_refresh_due; otherwise changes nothing. With a
-// pool, its threads share the layer's rows; every cell comes out the same on every pool
-// and instruction set.
+// sky_refresh_due; otherwise changes nothing. With a pool, up to max_threads of its
+// threads share the layer's rows; every cell comes out the same on every pool and
+// instruction set.
 void refresh_sky(SkyLayer& sky, const Scene& scene, float t, InstructionSet set,
-                 WorkerPool* pool = nullptr);
+                 WorkerPool* pool = nullptr, unsigned max_threads = ALL_POOL_THREADS);
 
 // Writes every frame pixel of the band's rows from its cell by nearest-neighbour
 // enlargement; the last 1 to 3 columns or rows of a size that is not a multiple of 4

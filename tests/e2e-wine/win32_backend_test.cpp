@@ -26,6 +26,7 @@
 #include "app/win32/performance_clock.h"
 #include "app/win32/screen_messages.h"
 #include "app/win32/win32_shell.h"
+#include "base/usable_cpus.h"
 #include "scene/frame_clock.h"
 #include "window_placement.h"
 
@@ -412,7 +413,7 @@ class LockingClock final : public MonotonicClock {
 
 void test_loop_rests_while_locked() {
   Win32Shell shell(GetModuleHandleW(nullptr));
-  AppState state(hardware_thread_count());
+  AppState state(usable_cpu_count());
   locked_state = &state;
   LockingClock clock(state, shell);
   shell.run_loop(state, clock);
@@ -516,7 +517,7 @@ void measure_frame_intervals(FrameTimerKind kind) {
   constexpr std::size_t FRAMES = 200;
   constexpr std::size_t SETTLING_FRAMES = 20;  // the first frames build the scene
   Win32Shell shell(GetModuleHandleW(nullptr), kind);
-  AppState state(hardware_thread_count());
+  AppState state(usable_cpu_count());
   FrameRecordingClock clock(state, shell, FRAMES);
   shell.run_loop(state, clock);
   release_app_state(state, shell);

@@ -13,6 +13,7 @@
 #include "arguments.h"
 #include "base/allocation_count.h"
 #include "base/instruction_set.h"
+#include "base/usable_cpus.h"
 #include "base/worker_pool.h"
 #include "commands.h"
 #include "common/png_file.h"
@@ -49,7 +50,7 @@ int run_frame_command(std::span<char* const> args) {
   if (!frames || *frames == 0) return usage_error("frame: bad --frames " + options->at("--frames"));
   const std::string& out = options->at("--out");
   if (out.empty()) return usage_error("frame: empty --out");
-  std::uint64_t threads = hardware_thread_count();
+  std::uint64_t threads = usable_cpu_count();
   if (options->contains("--threads")) {
     const auto chosen = parse_unsigned(options->at("--threads"), MAX_THREADS);
     if (!chosen || *chosen == 0)

@@ -12,6 +12,7 @@
 #include "app/run_ending.h"
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
+#include "base/usable_cpus.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int run_screensaver() {
   {
     SdlShell shell;
     SteadyClock clock;
-    failure = run_app(shell, clock, hardware_thread_count());
+    failure = run_app(shell, clock, usable_cpu_count());
   }
   SDL_Quit();
   return end_run_after(Program::LinuxScreensaver, failure, stderr);

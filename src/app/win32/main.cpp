@@ -10,6 +10,7 @@
 #include "app/win32/dpi_awareness.h"
 #include "app/win32/performance_clock.h"
 #include "app/win32/win32_shell.h"
+#include "base/usable_cpus.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int show(HINSTANCE instance) {
   become_per_monitor_dpi_aware();
   Win32Shell shell(instance);
   PerformanceClock clock;
-  return end_run_after(Program::WindowsScreensaver, run_app(shell, clock, hardware_thread_count()),
+  return end_run_after(Program::WindowsScreensaver, run_app(shell, clock, usable_cpu_count()),
                        nullptr);
 }
 

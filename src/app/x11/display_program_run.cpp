@@ -15,6 +15,7 @@
 #include "app/steady_clock.h"
 #include "app/x11/x11_shell.h"
 #include "app/xlib/x11_errors.h"
+#include "base/usable_cpus.h"
 
 int run_display_program(const DisplayProgramTarget& target) {
   // Blocked before anything else, so that no moment is left in which an ending signal
@@ -50,8 +51,8 @@ int run_display_program(const DisplayProgramTarget& target) {
       status = end_run(Program::DisplayProgram, RunEnding::NoSuchWindow, number, stderr);
     } else {
       SteadyClock clock;
-      status = end_run_after(Program::DisplayProgram,
-                             run_app(shell, clock, hardware_thread_count()), stderr);
+      status =
+          end_run_after(Program::DisplayProgram, run_app(shell, clock, usable_cpu_count()), stderr);
     }
   }
   XCloseDisplay(display);
