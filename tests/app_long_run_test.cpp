@@ -4,6 +4,7 @@
 // changes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,34 +24,35 @@ struct Phase {
   bool refused = false;
 };
 
-std::vector<Phase> schedule() {
-  // Mostly tiny clients, so that 100 000 frames stay cheap; a few large ones briefly.
-  const std::vector<Phase> phases = {
-      {{16, 9}, 15000},
-      {{0, 0}, 3000},
-      {{16, 9}, 5000},
-      {{1, 1}, 15000},
-      {{48, 20}, 3000},
-      {{1, 4000}, 60},
-      {{8, 8}, 10000},
-      {{0, 25}, 2000},
-      {{300, 200}, 60},
-      {{2'147'483'648u, 1}, 1000, true},
-      {{9, 16}, 8000},
-      {{64, 1}, 10000},
-      {{25, 0}, 2000},
-      {{64, 1}, 5000},
-      {{1, 4'294'967'295u}, 1000, true},
-      {{32, 18}, 3000},
-      {{0, 0}, 1000},
-      {{1, 2}, 12000},
-      {{12, 7}, 3880},
-  };
+// Mostly tiny clients, so that 100 000 frames stay cheap; a few large ones briefly.
+constexpr std::array<Phase, 19> SCHEDULE = {{
+    {{16, 9}, 15000},
+    {{0, 0}, 3000},
+    {{16, 9}, 5000},
+    {{1, 1}, 15000},
+    {{48, 20}, 3000},
+    {{1, 4000}, 60},
+    {{8, 8}, 10000},
+    {{0, 25}, 2000},
+    {{300, 200}, 60},
+    {{2'147'483'648u, 1}, 1000, true},
+    {{9, 16}, 8000},
+    {{64, 1}, 10000},
+    {{25, 0}, 2000},
+    {{64, 1}, 5000},
+    {{1, 4'294'967'295u}, 1000, true},
+    {{32, 18}, 3000},
+    {{0, 0}, 1000},
+    {{1, 2}, 12000},
+    {{12, 7}, 3880},
+}};
+
+constexpr int frames_in(const std::array<Phase, 19>& schedule) {
   int total = 0;
-  for (const Phase& phase : phases) total += phase.frames;
-  EXPECT_EQ(total, 100'000);
-  return phases;
+  for (const Phase& phase : schedule) total += phase.frames;
+  return total;
 }
+static_assert(frames_in(SCHEDULE) == 100'000, "the run is as long as its name says");
 
 // Input that must leave the run going: the exit rules see it, nothing exits.
 Event ignored_event(XorShift32& rng) {
@@ -88,7 +90,7 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
   ClientSize built_for{};
   int builds = 0;
   int expected_builds = 0;
-  for (const Phase& phase : schedule()) {
+  for (const Phase& phase : SCHEDULE) {
     shell.size = phase.size;
     const bool drawable = phase.size.width != 0 && phase.size.height != 0 && !phase.refused;
     if (drawable && phase.size != built_for) {

@@ -36,13 +36,6 @@ TEST(SplitCommandLine, FollowsTheCRuntimeRules) {
   }
 }
 
-LaunchMode decide_line(std::u16string_view line) {
-  const auto split = split_command_line(line);
-  std::vector<std::u32string> arguments;
-  for (std::size_t i = 1; i < split.size(); ++i) arguments.push_back(decode_utf16(split[i]));
-  return launch_mode(arguments);
-}
-
 TEST(LaunchMode, DecidesByTheFirstDecidingSwitch) {
   const struct {
     std::u16string line;
@@ -80,7 +73,8 @@ TEST(LaunchMode, DecidesByTheFirstDecidingSwitch) {
       {u"prog \"\xD83D\xDE00\" -p", LaunchMode::Quit},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decide_line(c.line), c.expected) << std::string(c.line.begin(), c.line.end());
+    EXPECT_EQ(launch_mode_of_command_line(c.line), c.expected)
+        << std::string(c.line.begin(), c.line.end());
   }
 }
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -21,7 +20,6 @@
 #include "fake_shell.h"
 #include "replaced_allocator.h"
 #include "scene/frame_clock.h"
-#include "sprites/decode_png.h"
 
 namespace {
 
@@ -192,34 +190,6 @@ TEST(EventLoop, RunningOutOfMemoryAtAnyAllocationEndsTheRunQuietly) {
   }
   EXPECT_LT(failed_at, MOST_ALLOCATIONS);
   EXPECT_GT(failed_at, 10) << "the run should allocate: is the allocator replaced?";
-}
-
-TEST(RunFailure, OnlyAPictureThatDoesNotDecodeIsSpokenOf) {
-  struct Case {
-    const char* name;
-    std::exception_ptr failure;
-    int status;
-    std::string written;
-  };
-  const std::vector<Case> cases = {
-      {"a picture that does not decode", std::make_exception_ptr(EmbeddedPictureError("bad CRC")),
-       1, "embedded sprite failed to decode: bad CRC\n"},
-      {"no memory", std::make_exception_ptr(std::bad_alloc()), 0, ""},
-      {"anything thrown", std::make_exception_ptr(42), 0, ""},
-      {"no failure", nullptr, 0, ""},
-  };
-  for (const Case& c : cases) {
-    std::FILE* errors = std::tmpfile();
-    ASSERT_NE(errors, nullptr);
-    EXPECT_EQ(exit_status_after(c.failure, errors), c.status) << c.name;
-    std::rewind(errors);
-    std::string written;
-    for (int character = std::fgetc(errors); character != EOF; character = std::fgetc(errors)) {
-      written.push_back(static_cast<char>(character));
-    }
-    std::fclose(errors);
-    EXPECT_EQ(written, c.written) << c.name;
-  }
 }
 
 }  // namespace

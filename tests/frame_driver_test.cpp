@@ -4,9 +4,11 @@
 // at the end of the run.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <ios>
 #include <new>
 #include <string>
 #include <vector>
@@ -58,6 +60,9 @@ struct Running {
 // Draws the next frame and checks that it is exactly the frame that the scene as it
 // was before gives when advanced by (t, dt) and rendered at t.
 void expect_next_frame_uses(Running& run, float t, float dt) {
+  // A scene the driver built itself is seeded from the wall clock: any failure names it.
+  SCOPED_TRACE(::testing::Message() << "scene built from clock bits 0x" << std::hex
+                                    << run.state.window_scene->clock_bits);
   Scene expected = run.state.window_scene->scene;
   SkyLayer expected_sky = run.state.window_scene->sky;
   const int presents_before = run.shell.presents;
@@ -103,18 +108,25 @@ TEST(FrameClock, AMinuteMinimisedDrawsNothingThenResumesWithAClampedStep) {
 
   run.shell.size = {0, 0};
   const int presents_before = run.shell.presents;
-  int redraws = 0;
+  const int resizes_before = run.shell.surface_resizes;
+  const Scene scene_before = run.state.window_scene->scene;
   const std::int64_t restored_ns = start_ns + 60'000 * MS;
   while (run.clock.time_ns < restored_ns) {
     const std::int64_t deadline_ns = *run.state.next_frame_ns;
     run.clock.time_ns = deadline_ns;
     ASSERT_TRUE(run.idle_turn());
-    ++redraws;
     EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
-  EXPECT_EQ(redraws, 3600);
+  // Skipped frames touch neither the surface nor the scene: nothing moves while nothing
+  // can be seen.
   EXPECT_EQ(run.shell.presents, presents_before);
+  EXPECT_EQ(run.shell.surface_resizes, resizes_before);
   EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
+  EXPECT_EQ(run.state.window_scene->scene.rng.state, scene_before.rng.state);
+  for (std::size_t i = 0; i < scene_before.drifters.size(); ++i) {
+    EXPECT_EQ(run.state.window_scene->scene.drifters[i].x, scene_before.drifters[i].x) << i;
+    EXPECT_EQ(run.state.window_scene->scene.drifters[i].angle, scene_before.drifters[i].angle) << i;
+  }
 
   run.shell.size = {32, 18};
   run.clock.time_ns = *run.state.next_frame_ns;

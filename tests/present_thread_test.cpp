@@ -17,9 +17,9 @@
 
 namespace {
 
-// How long a held copy waits for the test to let it go before it finishes anyway: far
-// longer than any step of a test takes, even under a sanitizer or an emulator.
-constexpr std::chrono::seconds HELD_COPY_LIMIT{2};
+// How long a held copy waits for the test to let it go before it finishes anyway: a
+// limit only a hang reaches, however slowly a sanitizer or an emulator runs the test.
+constexpr std::chrono::minutes HELD_COPY_LIMIT{2};
 
 // A backend's two buffers, each holding the number of the frame drawn into it, and a
 // copy that takes a few milliseconds, or that a test holds until it lets it go.
@@ -29,6 +29,7 @@ class SlowCopier final : public PresentThread::Copier {
                                                     std::vector<std::uint64_t>(64)};
   std::chrono::microseconds copy_time{3000};
   std::atomic<bool> held{false};  // copies wait until this is false (or the limit passes)
+  std::chrono::milliseconds hold_limit{HELD_COPY_LIMIT};
   // The buffer whose copy is running, or -1.
   std::atomic<int> copying{-1};
   std::atomic<int> started{0};
@@ -41,7 +42,7 @@ class SlowCopier final : public PresentThread::Copier {
     // made to it meanwhile.
     const std::vector<std::uint64_t>& pixels = buffers[buffer];
     const std::uint64_t frame = pixels.front();
-    const auto held_until = std::chrono::steady_clock::now() + HELD_COPY_LIMIT;
+    const auto held_until = std::chrono::steady_clock::now() + hold_limit;
     while (held.load() && std::chrono::steady_clock::now() < held_until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -122,6 +123,11 @@ TEST(PresentThread, AResizeInTheMiddleOfACopyWaitsForItThenReplacesTheBuffers) {
 TEST(PresentThread, StoppingInTheMiddleOfACopyEndsItAndCopiesNothingAfter) {
   SlowCopier copier;
   copier.held = true;
+  // Here the limit is what ends the copy in flight, from inside the stop that waits for
+  // it, and nothing outside the presenter can tell when the stop has begun: the one
+  // limit of seconds, long enough that only a host stalled for as long between the
+  // copy's start and the stop could see the frame behind it copied.
+  copier.hold_limit = std::chrono::seconds(2);
   PresentThread presenter(copier);
   draw(presenter, copier, 1);
   draw(presenter, copier, 2);  // waits its turn behind frame 1
@@ -131,10 +137,14 @@ TEST(PresentThread, StoppingInTheMiddleOfACopyEndsItAndCopiesNothingAfter) {
   // The copy in flight has finished; the frame waiting behind it is dropped.
   EXPECT_EQ(copier.copying.load(), -1);
   EXPECT_EQ(copier.shown_frames(), (std::vector<std::uint64_t>{1}));
-  // A frame presented after the release reaches nothing.
+  // A frame presented after the release reaches nothing: neither a copy made inside
+  // present, as a presenter without a thread makes it, nor one still running on a
+  // thread that outlived the stop, which the wait would see through.
   draw(presenter, copier, 3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(copier.copies.load(), 1);
+  presenter.wait_until_idle();
+  EXPECT_EQ(copier.copies.load(), 1);
+  EXPECT_EQ(copier.started.load(), 1);
 }
 
 }  // namespace

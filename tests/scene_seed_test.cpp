@@ -43,10 +43,17 @@ TEST(RawSceneSeed, MixesTheSizeIntoTheClockBits) {
   EXPECT_EQ(raw_scene_seed(0x01000002u, 1, 0x5EEDu), 0x00000200u ^ 1u ^ 0x5EEDu);
 }
 
+// However slowly this host runs the test, the wall clock moves on: bits that stay the same
+// for a minute can only be bits that never change.
 TEST(WallClockBits, ChangeAsTheWallClockMoves) {
   const std::uint32_t first = wall_clock_bits();
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_NE(wall_clock_bits(), first);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  std::uint32_t later = first;
+  while (later == first && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    later = wall_clock_bits();
+  }
+  EXPECT_NE(later, first);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Number and size parsing of the still tool's options.
+// Number and size parsing of the still tool's options, and its table of endings.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "still/arguments.h"
+#include "still/endings.h"
 
 namespace {
 
@@ -42,6 +44,31 @@ TEST(StillArguments, ParsesSizesOfAtLeastOnePixel) {
   EXPECT_EQ(size->height, 1080u);
   for (const char* bad : {"0x10", "10x0", "1920", "x1080", "1920x", "1920X1080", "4294967296x1"}) {
     EXPECT_FALSE(parse_size(bad)) << bad;
+  }
+}
+
+// The statuses and lines that scripts and the still tests know the tool by.
+TEST(StillEndings, EachEndingHasTheStatusAndLineItsCallersKnow) {
+  const struct {
+    StillEnding ending;
+    std::string_view detail;
+    int status;
+    std::string written;
+  } cases[] = {
+      {StillEnding::Done, "", 0, ""},
+      {StillEnding::UsageError, "unknown option --x", 2,
+       "lumabreeze-still: unknown option --x (usage: lumabreeze-still scene --size WxH "
+       "--clock-bits N [--frames F] | frame --size WxH --clock-bits N --frames F --out "
+       "FILE.png [--threads T] | sprite --picture I --size N --out PREFIX)\n"},
+      {StillEnding::CannotWrite, "out.png", 1, "lumabreeze-still: cannot write out.png\n"},
+      {StillEnding::Failed, "out of memory", 1, "lumabreeze-still: out of memory\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    const int status = end_still(c.ending, c.detail);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written) << c.detail;
+    EXPECT_EQ(status, c.status) << c.detail;
+    EXPECT_EQ(still_status(c.ending), c.status) << c.detail;
   }
 }
 

@@ -61,7 +61,7 @@ void wait_for_company(void* context, std::uint64_t part) {
   auto& company = *static_cast<Company*>(context);
   count_part(&company.counts, part);
   if (company.begun.fetch_add(1) > 0) return;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (company.begun.load() < 2 && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

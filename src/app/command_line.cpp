@@ -142,3 +142,10 @@ LaunchMode launch_mode(std::span<const std::u32string> arguments) {
   }
   return LaunchMode::Show;
 }
+
+LaunchMode launch_mode_of_command_line(std::u16string_view line) {
+  const std::vector<std::u16string> split = split_command_line(line);
+  std::vector<std::u32string> arguments;
+  for (std::size_t i = 1; i < split.size(); ++i) arguments.push_back(decode_utf16(split[i]));
+  return launch_mode(arguments);
+}

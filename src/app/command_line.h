@@ -21,3 +21,7 @@ std::u32string decode_utf8(std::string_view text);
 // Decides from the arguments after the program path: /c or /p quit, /s shows, and
 // without a deciding switch the screensaver shows.
 LaunchMode launch_mode(std::span<const std::u32string> arguments);
+
+// Decides from a whole Windows command line as the system hands it over (the program
+// path first, then the arguments): split, every argument after the path decoded, decided.
+LaunchMode launch_mode_of_command_line(std::u16string_view line);

@@ -34,7 +34,10 @@ class Shell {
   // an answer that turns out wrong costs only the time.
   virtual std::optional<ClientSize> expected_client_size() { return std::nullopt; }
   // Creates the presenter's context and surface for the window. On failure the backend
-  // has already let go of whatever it made.
+  // has already let go of whatever it made. Every platform fails the same two ways:
+  // false when the platform refuses (no context, no connection, no such window), which
+  // ends the run as an ordinary exit does; a throw when the process itself cannot go on
+  // (no memory, a thread that cannot start), which goes to the run's one guard.
   virtual bool create_presenter() = 0;
   // The window's client area in physical pixels; (0, 0) while minimised.
   virtual ClientSize client_size() = 0;

@@ -2,23 +2,13 @@
 #include "arguments.h"
 
 #include <algorithm>
-#include <cstdio>
-
-namespace {
-constexpr const char* kUsage =
-    "usage: lumabreeze-still scene --size WxH --clock-bits N [--frames F] | "
-    "frame --size WxH --clock-bits N --frames F --out FILE.png [--threads T] | "
-    "sprite --picture I --size N --out PREFIX";
-}
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "lumabreeze-still: %s (%s)\n", message.c_str(), kUsage);
-  return EXIT_USAGE;
+  return end_still(StillEnding::UsageError, message);
 }
 
 int output_error(const std::string& path) {
-  std::fprintf(stderr, "lumabreeze-still: cannot write %s\n", path.c_str());
-  return EXIT_OUTPUT;
+  return end_still(StillEnding::CannotWrite, path);
 }
 
 std::optional<std::map<std::string, std::string>> parse_options(

@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Exit statuses of the tool.
-inline constexpr int EXIT_USAGE = 2;
-inline constexpr int EXIT_OUTPUT = 1;
+#include "endings.h"
 
 // "--name value" pairs. Returns nothing (after printing a one-line usage error) if an
 // option is unknown, repeated or missing its value.
@@ -26,7 +24,7 @@ std::optional<SizeArgument> parse_size(const std::string& text);
 // Decimal or 0x-hex, within [0, max].
 std::optional<std::uint64_t> parse_unsigned(const std::string& text, std::uint64_t max);
 
-// Prints "lumabreeze-still: <message>" and the usage summary line; returns EXIT_USAGE.
+// The tool's UsageError ending: "lumabreeze-still: <message>" and the usage summary.
 int usage_error(const std::string& message);
-// Prints "lumabreeze-still: cannot write <path>"; returns EXIT_OUTPUT.
+// The tool's CannotWrite ending: "lumabreeze-still: cannot write <path>".
 int output_error(const std::string& path);

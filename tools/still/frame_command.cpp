@@ -35,7 +35,7 @@ int run_frame_command(std::span<char* const> args) {
   constexpr std::array<std::string_view, 5> allowed = {"--size", "--clock-bits", "--frames",
                                                        "--out", "--threads"};
   const auto options = parse_options(args, allowed);
-  if (!options) return EXIT_USAGE;
+  if (!options) return still_status(StillEnding::UsageError);  // already told
   for (const std::string_view name : required) {
     if (!options->contains(std::string(name))) {
       return usage_error("frame: missing " + std::string(name));
@@ -74,5 +74,5 @@ int run_frame_command(std::span<char* const> args) {
                    {0, night.frame + 1, last_sky_refresh_frame(night.frame + 1)},
                    program_banding(pool, instruction_set));
   if (!write_frame_png(out, pixels, size->width, size->height)) return output_error(out);
-  return 0;
+  return end_still(StillEnding::Done);
 }

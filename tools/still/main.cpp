@@ -1,6 +1,5 @@
 // lumabreeze-still: a developer tool that renders scenes, frames and prepared
 // pictures without a window, for inspection and for comparing against references.
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <span>
@@ -9,6 +8,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "endings.h"
 
 namespace {
 
@@ -25,16 +25,15 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-// Anything thrown ends the tool with one line and status 1, never an abort.
+// Anything thrown ends the tool with its one line, never an abort.
 int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fputs("lumabreeze-still: out of memory\n", stderr);
+    return end_still(StillEnding::Failed, "out of memory");
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "lumabreeze-still: %s\n", failure.what());
+    return end_still(StillEnding::Failed, failure.what());
   } catch (...) {
-    std::fputs("lumabreeze-still: failed\n", stderr);
+    return end_still(StillEnding::Failed, "failed");
   }
-  return 1;
 }

@@ -115,7 +115,7 @@ void print_scene(const Scene& scene, const SkyLayer& sky) {
 int run_scene_command(std::span<char* const> args) {
   constexpr std::array<std::string_view, 3> allowed = {"--size", "--clock-bits", "--frames"};
   const auto options = parse_options(args, allowed);
-  if (!options) return EXIT_USAGE;
+  if (!options) return still_status(StillEnding::UsageError);  // already told
   if (!options->contains("--size")) return usage_error("scene: missing --size");
   if (!options->contains("--clock-bits")) return usage_error("scene: missing --clock-bits");
 
@@ -141,5 +141,5 @@ int run_scene_command(std::span<char* const> args) {
   run_ideal_frames(scene, ScenePictures{}, sky, FrameBuffer{}, {0, night_frames, night_frames});
   print_scene(scene, sky);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return output_error("standard output");
-  return 0;
+  return end_still(StillEnding::Done);
 }

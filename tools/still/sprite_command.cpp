@@ -28,7 +28,7 @@ const SpriteAsset& embedded_picture(std::uint64_t index) {
 int run_sprite_command(std::span<char* const> args) {
   constexpr std::array<std::string_view, 3> allowed = {"--picture", "--size", "--out"};
   const auto options = parse_options(args, allowed);
-  if (!options) return EXIT_USAGE;
+  if (!options) return still_status(StillEnding::UsageError);  // already told
   for (const std::string_view name : allowed) {
     if (!options->contains(std::string(name))) {
       return usage_error("sprite: missing " + std::string(name));
@@ -47,9 +47,8 @@ int run_sprite_command(std::span<char* const> args) {
     image = prepare_sprite(asset.png, static_cast<std::uint32_t>(*size), asset.glow_colour,
                            fastest_instruction_set());
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "lumabreeze-still: sprite: not enough memory for size %s\n",
-                 options->at("--size").c_str());
-    return EXIT_OUTPUT;
+    return end_still(StillEnding::Failed,
+                     "sprite: not enough memory for size " + options->at("--size"));
   }
 
   const std::string pixels_path = prefix + "-pixels.png";
@@ -67,5 +66,5 @@ int run_sprite_command(std::span<char* const> args) {
               static_cast<unsigned long long>(image.height),
               static_cast<double>(image.content_width),
               static_cast<unsigned long long>(blur_radius));
-  return 0;
+  return end_still(StillEnding::Done);
 }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_run.h"
 #include "app/command_line.h"
 #include "app/display_program.h"
+#include "app/run_ending.h"
 #include "app/sdl/screensaver.h"
 #include "app/x11/display_program_run.h"
 
@@ -38,11 +38,15 @@ constexpr const char* USAGE =
     "Drawing into a window, it ends on SIGTERM, SIGINT or SIGHUP or when the window\n"
     "is destroyed. See lumabreeze(1).\n";
 
-// Status 0 once the text is out; 1 if standard output could not take it (a closed pipe
-// or a full disk), so that a script reading it learns of the loss.
+// The command line's own endings (the help, the version, nothing to show) come before
+// either mode has started: they are the screensaver's, which the display program shares.
+constexpr Program COMMAND_LINE = Program::LinuxScreensaver;
+
+// Finished once the text is out; its output lost if standard output could not take it
+// (a closed pipe or a full disk), so that a script reading it learns of the loss.
 int print(const char* text) {
   const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
-  return written ? 0 : 1;
+  return end_run(COMMAND_LINE, written ? RunEnding::Finished : RunEnding::OutputLost, {}, stderr);
 }
 
 int run(int argc, char** argv) {
@@ -56,14 +60,14 @@ int run(int argc, char** argv) {
     return print("lumabreeze " LUMABREEZE_VERSION "\n");
   }
   if (target.kind == DisplayProgramTarget::Kind::Malformed) {
-    std::fprintf(stderr, "lumabreeze: %s\n", target.message.c_str());
-    return 2;
+    return end_run(Program::DisplayProgram, RunEnding::MalformedOptions, target.message, stderr);
   }
   if (target.kind != DisplayProgramTarget::Kind::None) return run_display_program(target);
 
   std::vector<std::u32string> arguments;
   for (const std::string_view option : options) arguments.push_back(decode_utf8(option));
-  return launch_mode(arguments) == LaunchMode::Show ? run_screensaver() : 0;
+  if (launch_mode(arguments) == LaunchMode::Show) return run_screensaver();
+  return end_run(COMMAND_LINE, RunEnding::Finished, {}, stderr);
 }
 
 }  // namespace
@@ -72,8 +76,7 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (...) {
-    // No memory even for the command line: the screensaver ends as quietly as it does
-    // on any other failure.
-    return exit_status_after(std::current_exception(), stderr);
+    // No memory even for the command line.
+    return end_run_after(COMMAND_LINE, std::current_exception(), stderr);
   }
 }

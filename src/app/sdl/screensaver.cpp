@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_run.h"
+#include "app/run_ending.h"
 #include "app/sdl/sdl_shell.h"
 #include "app/steady_clock.h"
 #include "base/usable_cpus.h"
@@ -55,15 +56,15 @@ int run_screensaver() {
   // offscreen driver and run unseen forever, and its Wayland driver prints to the
   // standard error stream when it finds no session.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return end_run(Program::LinuxScreensaver, RunEnding::NoDisplay, SDL_GetError(), stderr);
+  }
   std::exception_ptr failure;
   {
     SdlShell shell;
     SteadyClock clock;
-    // Whatever else ended the run (a client too large to build a scene or a buffer for,
-    // say), it ends quietly, with no message over the desktop.
     failure = run_app(shell, clock, usable_cpu_count());
   }
   SDL_Quit();
-  return exit_status_after(failure, stderr);
+  return end_run_after(Program::LinuxScreensaver, failure, stderr);
 }

@@ -107,9 +107,9 @@ void SdlShell::watch_screen() {
   // passes on every X event it reads, the screen saver's notifications included.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   x11_connection_ = ConnectionNumber(info->info.x11.display);
-  // A lost connection to the server ends the run quietly, on SDL's connection as on the
+  // A lost connection to the server ends the run, on SDL's connection as on the
   // presenter's.
-  end_quietly_on_lost_connection();
+  end_on_lost_connection(Program::LinuxScreensaver);
   display_power_.emplace(info->info.x11.display);
   screen_watch_.emplace(*display_power_, screen_clock_);
   screen_watch_->start(info->info.x11.display, info->info.x11.window);

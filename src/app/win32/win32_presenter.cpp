@@ -33,9 +33,9 @@ std::unique_ptr<Win32Presenter> Win32Presenter::create(HWND window) {
     return std::unique_ptr<Win32Presenter>(new Win32Presenter(window, memory_dcs));
   } catch (...) {
     // No memory for the presenter, or its thread failed to start: nothing owns the
-    // contexts yet.
+    // contexts yet. The failure goes on to the run's guard, as on every platform.
     delete_contexts();
-    return nullptr;
+    throw;
   }
 }
 

@@ -17,7 +17,8 @@
 class Win32Presenter final : public WindowPresenter, private PresentThread::Copier {
  public:
   // The presenter of `window`, with its two memory device contexts and its thread; null
-  // if the contexts cannot be made.
+  // if the contexts cannot be made. No memory, or a thread that cannot start, is thrown
+  // (Shell::create_presenter).
   static std::unique_ptr<Win32Presenter> create(HWND window);
   Win32Presenter(const Win32Presenter&) = delete;
   Win32Presenter& operator=(const Win32Presenter&) = delete;

@@ -6,11 +6,15 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_run.h"
+#include "app/run_ending.h"
 #include "app/steady_clock.h"
 #include "app/x11/x11_shell.h"
+#include "app/xlib/x11_errors.h"
 #include "base/usable_cpus.h"
 
 int run_display_program(const DisplayProgramTarget& target) {
@@ -24,16 +28,17 @@ int run_display_program(const DisplayProgramTarget& target) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   const int signal_fd = signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
   if (signal_fd < 0) {
-    std::perror("lumabreeze: signalfd");
-    return 1;
+    const int reason = errno;
+    return end_run(Program::DisplayProgram, RunEnding::NoSignalDescriptor, std::strerror(reason),
+                   stderr);
   }
 
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    std::fprintf(stderr, "lumabreeze: cannot open the X display '%s'\n", XDisplayName(nullptr));
     close(signal_fd);
-    return 1;
+    return end_run(Program::DisplayProgram, RunEnding::NoDisplay, XDisplayName(nullptr), stderr);
   }
+  end_on_lost_connection(Program::DisplayProgram);
   int status = 0;
   {
     X11Shell shell(display, signal_fd);
@@ -41,13 +46,13 @@ int run_display_program(const DisplayProgramTarget& target) {
                               ? static_cast<Window>(target.window_id)
                               : DefaultRootWindow(display);
     if (!shell.adopt(window)) {
-      std::fprintf(stderr, "lumabreeze: the X display has no window 0x%lx\n", window);
-      status = 2;
+      char number[24];
+      std::snprintf(number, sizeof number, "0x%lx", window);
+      status = end_run(Program::DisplayProgram, RunEnding::NoSuchWindow, number, stderr);
     } else {
       SteadyClock clock;
-      // Whatever else ends the run (a window too large to build a scene or a buffer for,
-      // say) ends it quietly, as the daemon would end it.
-      status = exit_status_after(run_app(shell, clock, usable_cpu_count()), stderr);
+      status =
+          end_run_after(Program::DisplayProgram, run_app(shell, clock, usable_cpu_count()), stderr);
     }
   }
   XCloseDisplay(display);

@@ -1,4 +1,4 @@
-// The counting error handler and the quiet end on a lost connection, installed once,
+// The counting error handler and the end on a lost connection, installed once,
 // with room for the two connections the backend uses at once (the shell's and its
 // presenter's), each with its own count: an error on the shell's connection says
 // nothing about the presenter's images.
@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <string_view>
 
 namespace {
 
@@ -33,16 +34,27 @@ int count_error(Display* display, XErrorEvent* error) {
   return previous_handler != nullptr ? previous_handler(display, error) : 0;
 }
 
-// Xlib ends the process itself if this returns; it never does.
-int end_quietly(Display*) {
-  _exit(0);
+// The lost connection's ending, read before the handler that uses it is installed.
+EndingRule lost_connection_rule;
+
+// Xlib ends the process itself if this returns; it never does. Only write and _exit:
+// another thread may hold any lock of the process's.
+int end_on_lost(Display*) {
+  if (lost_connection_rule.speaks) {
+    // There is no detail to tell: the line is what the rule says around it.
+    const std::string_view before = lost_connection_rule.said_before;
+    const std::string_view after = lost_connection_rule.said_after;
+    [[maybe_unused]] const ssize_t first = write(STDERR_FILENO, before.data(), before.size());
+    [[maybe_unused]] const ssize_t second = write(STDERR_FILENO, after.data(), after.size());
+    [[maybe_unused]] const ssize_t end = write(STDERR_FILENO, "\n", 1);
+  }
+  _exit(lost_connection_rule.status);
 }
 
 }  // namespace
 
 void count_errors_on(Display* display) {
   if (!error_handler_installed.exchange(true)) previous_handler = XSetErrorHandler(count_error);
-  end_quietly_on_lost_connection();
   for (CountedConnection& entry : counted) {
     if (entry.display.load() == display) return;
   }
@@ -68,6 +80,8 @@ unsigned long x_error_count(Display* display) {
   return 0;
 }
 
-void end_quietly_on_lost_connection() {
-  if (!io_error_handler_installed.exchange(true)) XSetIOErrorHandler(end_quietly);
+void end_on_lost_connection(Program program) {
+  if (io_error_handler_installed.exchange(true)) return;
+  lost_connection_rule = ending_rule(program, RunEnding::ConnectionLost);
+  XSetIOErrorHandler(end_on_lost);
 }

@@ -3,10 +3,13 @@
 // may destroy its window at any moment, and drawing into it fails until the destruction
 // is reported), so they are counted instead, for each connection on its own; errors on
 // any other connection (SDL's) go to the handler that was there before. A connection
-// lost altogether (the server killed or gone) ends the program quietly.
+// lost altogether (the server killed or gone) ends the program as the table of endings
+// says.
 #pragma once
 
 #include <X11/Xlib.h>
+
+#include "app/run_ending.h"
 
 // From now on errors on `display` are counted, whichever thread reads them; at most two
 // connections at once (the shell's and its presenter's).
@@ -17,8 +20,8 @@ void stop_counting_errors_on(Display* display);
 unsigned long x_error_count(Display* display);
 
 // From now on a lost connection to the X server, on any thread and any connection (SDL's
-// too), ends the program at once with status 0 and nothing printed, as the user's input
-// would: Xlib's own handler prints and ends it with status 1, and nothing can be drawn
-// or read without the server anyway. The end is immediate, without the destructors of
-// statics, which other threads (the presenter's, the drawing pool's) may still be using.
-void end_quietly_on_lost_connection();
+// too), ends `program` at once as its ConnectionLost ending says (Xlib's own handler
+// would print and end it with status 1). The end is immediate, without the destructors
+// of statics, which other threads (the presenter's, the drawing pool's) may still be
+// using. The first call's program holds for the rest of the process.
+void end_on_lost_connection(Program program);

@@ -21,7 +21,8 @@
 class X11Presenter final : public WindowPresenter, private PresentThread::Copier {
  public:
   // Opens a connection of its own to the named display and prepares to draw into
-  // `window` there; null if the display or the window cannot be reached.
+  // `window` there; null if the display or the window cannot be reached. No memory, or a
+  // thread that cannot start, is thrown (Shell::create_presenter).
   static std::unique_ptr<X11Presenter> create(const char* display_name, Window window);
   X11Presenter(const X11Presenter&) = delete;
   X11Presenter& operator=(const X11Presenter&) = delete;
