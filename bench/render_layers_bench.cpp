@@ -1,11 +1,13 @@
 // Where a frame's time goes: each frame is drawn whole, in the renderer's order, and only
 // the chosen layer's share is timed (sky = refresh and enlargement; shadows and sprites =
-// the drifters' two passes; visitor and sparkles together).
+// the drifters' two passes; visitor and sparkles together); back to back, and one
+// interval apart as the running program draws them.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <thread>
 
 #include "base/instruction_set.h"
 #include "raster/glows.h"
@@ -59,12 +61,14 @@ void draw_timed(WarmScene& warm, float t, InstructionSet set,
   lap(VisitorAndSparkles, since);
 }
 
-void BM_RenderLayer(benchmark::State& state) {
-  const InstructionSet set = fastest_instruction_set();
+// Draws frame after frame on the set, each after a sleep of `pause` when it is above zero,
+// and times the chosen layer of each.
+void time_layer(benchmark::State& state, InstructionSet set, std::chrono::milliseconds pause) {
   const auto layer = static_cast<std::size_t>(state.range(0));
   WarmScene warm(static_cast<std::uint32_t>(state.range(1)),
                  static_cast<std::uint32_t>(state.range(2)), set);
   for (auto _ : state) {
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
     std::array<double, LayerCount> seconds{};
     draw_timed(warm, warm.advance(), set, seconds);
     benchmark::DoNotOptimize(warm.pixels.data());
@@ -73,12 +77,44 @@ void BM_RenderLayer(benchmark::State& state) {
   }
   state.SetLabel(LAYER_NAMES[layer]);
 }
+
+void BM_RenderLayer(benchmark::State& state) {
+  time_layer(state, fastest_instruction_set(), std::chrono::milliseconds(0));
+}
 BENCHMARK(BM_RenderLayer)
     ->ArgsProduct({{Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles}, {1920}, {1080}})
     ->ArgsProduct({{Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles}, {3840}, {2160}})
     ->UseManualTime()
     // A fixed count: the smaller layers would otherwise need thousands of whole frames
     // to fill the minimum measuring time.
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// Each layer of a frame drawn 12 ms after the last, as BM_RenderFramePaced draws them:
+// set beside BM_RenderLayer, what each layer loses to the pause (its part of the frame
+// and of the pictures gone from the caches, the processor woken).
+void BM_RenderLayerPaced(benchmark::State& state) {
+  time_layer(state, fastest_instruction_set(), std::chrono::milliseconds(12));
+}
+BENCHMARK(BM_RenderLayerPaced)
+    ->ArgsProduct({{Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles}, {1920}, {1080}})
+    ->UseManualTime()
+    // Fewer frames than back to back: each takes an interval of sleep.
+    ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
+
+// The layers on the AVX2 loops, to set beside BM_RenderLayer on a processor with AVX-512:
+// where the 16-lane loops are no faster, the 8-lane ones would serve it as well.
+void BM_RenderLayerAvx2(benchmark::State& state) {
+  if (!instruction_set_runs(InstructionSet::Avx2)) {
+    state.SkipWithError("the processor has no AVX2");
+    return;
+  }
+  time_layer(state, InstructionSet::Avx2, std::chrono::milliseconds(0));
+}
+BENCHMARK(BM_RenderLayerAvx2)
+    ->ArgsProduct({{Sky, Glows, Stars, Shadows, Sprites, VisitorAndSparkles}, {1920}, {1080}})
+    ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
