@@ -101,15 +101,25 @@ __m512i pack_in_range(__m512 red, __m512 green, __m512 blue) {
 }
 
 // Asks for the cache line holding the byte `offset` bytes on from `base`. Only a hint:
-// the address is never read, so it may lie outside the bitmap.
-void prefetch(const std::uint8_t* base, std::int64_t offset) {
+// the address is never read, so it may lie outside the bitmap. Always built in where it
+// is used: left as a call, the compiler may take it for a function without effects and
+// drop the calls altogether.
+[[gnu::always_inline]] inline void prefetch(const std::uint8_t* base, std::int64_t offset) {
   const auto address = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset);
   _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
 }
 
-// The mask bytes at sixteen offsets: plain byte loads, much cheaper than gathers here,
-// inserted straight into two registers (which beats storing them and loading the 16
-// bytes back) in two independent chains.
+// Makes the compiler read the array's values back from memory instead of extracting them
+// from the vector registers just stored there: plain loads use the load units, where each
+// extraction takes a turn on the vector units.
+template <typename Array>
+[[gnu::always_inline]] inline void read_back_from_memory(Array& array) {
+  asm volatile("" : "+m"(array));
+}
+
+// The mask bytes at sixteen offsets for a step on its own (the row's last, shorter one):
+// plain byte loads, much cheaper than gathers here, inserted straight into two registers
+// in two independent chains.
 __m128i mask_bytes(const std::uint8_t* mask, __m512i index, std::int64_t rows_ahead) {
   alignas(64) std::int32_t offsets[LANES];
   _mm512_store_si512(offsets, index);
@@ -134,12 +144,33 @@ __m128i mask_bytes(const std::uint8_t* mask, __m512i index, std::int64_t rows_ah
   return _mm_unpacklo_epi64(low, high);
 }
 
-void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const SpriteBitmap& bitmap,
-                std::int64_t x, __mmask16 in_row, bool target_in_range) {
-  // The frame's rows further down, which later rows of the pass will blend into.
+// Steps per chunk of a row. The row loops take a chunk through each stage of the work in
+// turn (the samples' lookups for all its steps, then their mask bytes, then the blends),
+// so that the processor overlaps the short independent steps of a stage instead of
+// waiting on one long chain of dependent operations per step.
+constexpr int CHUNK_STEPS = 16;
+
+// The whole steps of the chunk that starts at x, in a row that ends at last.
+std::int64_t steps_in_chunk(std::int64_t x, std::int64_t last) {
+  const std::int64_t whole_steps = (last - x) / LANES;
+  return whole_steps < CHUNK_STEPS ? whole_steps : CHUNK_STEPS;
+}
+
+// The frame's rows further down at the step at x, which later rows of the pass will
+// blend into.
+void prefetch_rows_below(const SpriteRow& row, std::int64_t x) {
   prefetch(reinterpret_cast<const std::uint8_t*>(row.pixels), (x + row.frame_ahead) * 4);
-  const Samples samples = map_samples(mapping, row, x, in_row);
-  if (samples.visited == 0) return;
+}
+
+// Where each lane of a step reads the mask, and which lanes read it at all: the others
+// are left alone.
+struct MaskLookup {
+  __m512i index;
+  __mmask16 read;
+};
+
+MaskLookup shade_lookup(const Samples& samples, const SpriteBitmap& bitmap) {
+  if (samples.visited == 0) return {_mm512_setzero_si512(), 0};
   // Visited samples lie in [-1, width] x [-1, height], where the rounded indices fit;
   // an unsigned comparison puts -1 outside like the rule's test of the rounded value.
   const __m512i column = rounded_index(samples.u);
@@ -148,14 +179,44 @@ void shade_step(const SpriteRow& row, const SpriteMapping& mapping, const Sprite
       samples.visited, column, _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width)));
   read = _mm512_mask_cmplt_epu32_mask(read, row_index,
                                       _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.height)));
-  if (read == 0) return;
   // Lanes not read point at byte 0 and are cleared afterwards.
   const __m512i index = _mm512_maskz_add_epi32(
       read,
       _mm512_mullo_epi32(row_index, _mm512_set1_epi32(static_cast<std::int32_t>(bitmap.width))),
       column);
-  const __m512i m =
-      _mm512_maskz_cvtepu8_epi32(read, mask_bytes(bitmap.shadow_mask, index, bitmap.rows_ahead));
+  return {index, read};
+}
+
+// The mask byte of each lane read, 0 elsewhere, by plain byte loads.
+__m512i read_mask(const SpriteBitmap& bitmap, const MaskLookup& lookup) {
+  if (lookup.read == 0) return _mm512_setzero_si512();
+  return _mm512_maskz_cvtepu8_epi32(
+      lookup.read, mask_bytes(bitmap.shadow_mask, lookup.index, bitmap.rows_ahead));
+}
+
+// The same from offsets already in memory, for the steps of a chunk: the bytes are
+// gathered in general registers, shifted into place by the integer units, which leaves
+// the vector units free for the chunk's other stages (inserting them into vector
+// registers took a quarter more time per pass).
+__m512i packed_mask(const SpriteBitmap& bitmap, const std::int32_t* offsets, __mmask16 read) {
+  if (read == 0) return _mm512_setzero_si512();
+  const std::uint8_t* mask = bitmap.shadow_mask;
+  prefetch(mask, std::int64_t{offsets[0]} + bitmap.rows_ahead);
+  prefetch(mask, std::int64_t{offsets[LANES - 1]} + bitmap.rows_ahead);
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  for (int lane = 0; lane < 8; ++lane) {
+    low |= std::uint64_t{mask[offsets[lane]]} << (8 * lane);
+    high |= std::uint64_t{mask[offsets[lane + 8]]} << (8 * lane);
+  }
+  const __m128i bytes = _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                                           _mm_cvtsi64_si128(static_cast<long long>(high)));
+  return _mm512_maskz_cvtepu8_epi32(read, bytes);
+}
+
+// Blends the pixels of the step at x whose mask byte m is above 0.
+void shade_blend(const SpriteRow& row, const SpriteBitmap& bitmap, std::int64_t x, __m512i m,
+                 __mmask16 read, __mmask16 in_row, bool target_in_range) {
   // (m / 255) x 0.55 is above 0 exactly when m is, and never above 0.55, so the rule's
   // cap at 1 never applies.
   const __mmask16 changed = _mm512_mask_test_epi32_mask(read, m, m);
@@ -341,15 +402,41 @@ __mmask16 lanes_before(std::int64_t count) {
 
 }  // namespace
 
-void shade_row_avx512(const SpriteRow& row, const SpriteMapping& mapping,
-                      const SpriteBitmap& bitmap) {
+// The row loops work on their own copies of the row, the mapping and the bitmap: the
+// compiler then knows that the pixels they store cannot change them, and keeps their
+// values in registers across the whole row instead of loading them again every step.
+void shade_row_avx512(const SpriteRow& row_in, const SpriteMapping& mapping_in,
+                      const SpriteBitmap& bitmap_in) {
+  const SpriteRow row = row_in;
+  const SpriteMapping mapping = mapping_in;
+  const SpriteBitmap bitmap = bitmap_in;
   const bool target_in_range = bitmap.glow_colour_in_range;
+  MaskLookup lookups[CHUNK_STEPS];
+  alignas(64) std::int32_t offsets[CHUNK_STEPS][LANES];
+  __m512i masks[CHUNK_STEPS];
   std::int64_t x = row.first;
-  for (; x + LANES <= row.last; x += LANES) {
-    shade_step(row, mapping, bitmap, x, ALL_LANES, target_in_range);
+  while (x + LANES <= row.last) {
+    const std::int64_t steps = steps_in_chunk(x, row.last);
+    for (std::int64_t step = 0; step < steps; ++step) {
+      prefetch_rows_below(row, x + step * LANES);
+      lookups[step] = shade_lookup(map_samples(mapping, row, x + step * LANES, ALL_LANES), bitmap);
+      _mm512_store_si512(offsets[step], lookups[step].index);
+    }
+    read_back_from_memory(offsets);
+    for (std::int64_t step = 0; step < steps; ++step) {
+      masks[step] = packed_mask(bitmap, offsets[step], lookups[step].read);
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      shade_blend(row, bitmap, x + step * LANES, masks[step], lookups[step].read, ALL_LANES,
+                  target_in_range);
+    }
+    x += steps * LANES;
   }
   if (x < row.last) {
-    shade_step(row, mapping, bitmap, x, lanes_before(row.last - x), target_in_range);
+    const __mmask16 in_row = lanes_before(row.last - x);
+    prefetch_rows_below(row, x);
+    const MaskLookup lookup = shade_lookup(map_samples(mapping, row, x, in_row), bitmap);
+    shade_blend(row, bitmap, x, read_mask(bitmap, lookup), lookup.read, in_row, target_in_range);
   }
 }
 
