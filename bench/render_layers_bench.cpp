@@ -1,7 +1,8 @@
-// Where a frame's time goes: each frame is drawn whole, in the renderer's order, and only
-// the chosen layer's share is timed (sky = refresh and enlargement; shadows and sprites =
-// the drifters' two passes; visitor and sparkles together); back to back, and one
-// interval apart as the running program draws them.
+// Where a frame's time goes: each frame is drawn whole, in the renderer's order on one
+// thread (every layer into a band of rows before the next band), and only the chosen
+// layer's share is timed (sky = refresh and enlargement; shadows and sprites = the
+// drifters' two passes; visitor and sparkles together); back to back, and one interval
+// apart as the running program draws them.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "base/instruction_set.h"
 #include "raster/glows.h"
+#include "raster/render_frame.h"
 #include "raster/sky.h"
 #include "raster/sparkles.h"
 #include "raster/sprite_drawing.h"
@@ -26,7 +28,8 @@ constexpr std::array<const char*, LayerCount> LAYER_NAMES = {
 
 using Clock = std::chrono::steady_clock;
 
-// Draws one frame as render_frame does, adding each layer's time to its slot.
+// Draws one frame as render_frame does on one thread, band by band, adding each layer's
+// time in every band to its slot.
 void draw_timed(WarmScene& warm, float t, InstructionSet set,
                 std::array<double, LayerCount>& seconds) {
   const auto lap = [&seconds](Layer layer, Clock::time_point& since) {
@@ -39,26 +42,33 @@ void draw_timed(WarmScene& warm, float t, InstructionSet set,
   const FrameBuffer frame = warm.frame();
   Clock::time_point since = Clock::now();
   refresh_sky(warm.sky, scene, t, set);
-  upscale_sky(warm.sky, frame);
   lap(Sky, since);
-  draw_glows(frame, scene, t, set);
-  lap(Glows, since);
-  draw_stars(frame, scene, t);
-  lap(Stars, since);
-  for (const Drifter& drifter : scene.drifters) {
-    const SpriteImage& image = pictures.images[drifter.kind];
-    const float k = (drifter.size * drifter.pulse) / image.content_width;
-    draw_sprite_pass(frame, image, 8.0f * scene.scale + drifter.x, scene.scale * 12.0f + drifter.y,
-                     k, drifter.angle, SpritePass::Shadow, set);
-    lap(Shadows, since);
-    draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite, set);
-    lap(Sprites, since);
+  for (std::uint64_t first = 0; first < frame.height; first += ONE_THREAD_BAND_ROWS) {
+    const RowBand rows{static_cast<std::int64_t>(first),
+                       static_cast<std::int64_t>(first + ONE_THREAD_BAND_ROWS)};
+    upscale_sky(warm.sky, frame, rows);
+    lap(Sky, since);
+    draw_glows(frame, scene, t, set, rows);
+    lap(Glows, since);
+    draw_stars(frame, scene, t, rows);
+    lap(Stars, since);
+    for (const Drifter& drifter : scene.drifters) {
+      const SpriteImage& image = pictures.images[drifter.kind];
+      const float k = (drifter.size * drifter.pulse) / image.content_width;
+      draw_sprite_pass(frame, image, 8.0f * scene.scale + drifter.x,
+                       scene.scale * 12.0f + drifter.y, k, drifter.angle, SpritePass::Shadow, set,
+                       rows);
+      lap(Shadows, since);
+      draw_sprite_pass(frame, image, drifter.x, drifter.y, k, drifter.angle, SpritePass::Sprite,
+                       set, rows);
+      lap(Sprites, since);
+    }
+    if (scene.visitor) {
+      draw_sprite(frame, pictures.visitor_image, *scene.visitor, scene.scale, set, rows);
+    }
+    draw_sparkles(frame, scene, t, rows);
+    lap(VisitorAndSparkles, since);
   }
-  if (scene.visitor) {
-    draw_sprite(frame, pictures.visitor_image, *scene.visitor, scene.scale, set);
-  }
-  draw_sparkles(frame, scene, t);
-  lap(VisitorAndSparkles, since);
 }
 
 // Draws frame after frame on the set, each after a sleep of `pause` when it is above zero,
