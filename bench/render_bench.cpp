@@ -1,8 +1,9 @@
 // Whole-frame rendering on a scene well into its run, sky refreshes included as they
 // fall: as the running program draws (bands on every hardware thread where they pay),
-// on one thread, on the AVX2 path that most laptops take, and on the scalar path that
-// is the rule; frames always cut into bands, at sizes around the point where bands
-// begin to pay; and frames one interval apart, as the running program draws them.
+// on one thread, on the AVX2 path that most laptops take (in bands and on one thread),
+// and on the scalar path that is the rule; frames always cut into bands, at sizes around
+// the point where bands begin to pay; and frames one interval apart, as the running
+// program draws them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,6 +77,20 @@ void BM_RenderFrameAvx2(benchmark::State& state) {
   render_frames(state, program_banding(bench_pool(), InstructionSet::Avx2));
 }
 BENCHMARK(BM_RenderFrameAvx2)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// One thread on the AVX2 loops, to set beside BM_RenderFrameOneThread on a processor
+// with AVX-512.
+void BM_RenderFrameOneThreadAvx2(benchmark::State& state) {
+  if (!instruction_set_runs(InstructionSet::Avx2)) {
+    state.SkipWithError("the processor has no AVX2");
+    return;
+  }
+  render_frames(state, {.instruction_set = InstructionSet::Avx2});
+}
+BENCHMARK(BM_RenderFrameOneThreadAvx2)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameScalar(benchmark::State& state) {
   render_frames(state, {.instruction_set = InstructionSet::Scalar});

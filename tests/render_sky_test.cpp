@@ -1,6 +1,7 @@
 // The sky layer: gradient stops, the refresh rule, cell values and the enlargement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -123,6 +124,30 @@ TEST(UpscaleSky, RepeatsTheLastColumnsOfAWidthThatIsNotAMultipleOfFour) {
     EXPECT_EQ(frame.at(1364, y), 340u);
     EXPECT_EQ(frame.at(1365, y), 340u);
     EXPECT_EQ(frame.at(1359, y), 339u);
+  }
+}
+
+// A band's first row is built from the cells even inside a cell row, since the row above
+// it may belong to a band still to be drawn: a wide frame of a width that is not a
+// multiple of four, drawn in bands that start and end inside cell rows, gives every pixel
+// its nearest cell.
+TEST(UpscaleSky, GivesEveryPixelOfAWideFrameItsCellInAnyBand) {
+  const std::uint64_t width = 4103;
+  const std::uint64_t height = 11;
+  SkyLayer sky = make_sky_layer(width, height);
+  ASSERT_EQ(sky.width, 1025u);
+  ASSERT_EQ(sky.height, 2u);
+  std::iota(sky.cells.begin(), sky.cells.end(), 0u);
+  TestFrame frame(width, height, 0xFFFFFFFFu);
+  for (const RowBand band : {RowBand{0, 1}, RowBand{1, 6}, RowBand{6, 11}}) {
+    upscale_sky(sky, frame.view(), band);
+  }
+  for (std::uint64_t y = 0; y < height; ++y) {
+    for (std::uint64_t x = 0; x < width; ++x) {
+      const std::uint64_t cell =
+          std::min<std::uint64_t>(y / 4, 1) * sky.width + std::min<std::uint64_t>(x / 4, 1024);
+      ASSERT_EQ(frame.at(x, y), cell) << x << "," << y;
+    }
   }
 }
 

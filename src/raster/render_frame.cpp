@@ -75,7 +75,10 @@ void render_frame(FrameBuffer frame, const Scene& scene, const ScenePictures& pi
   FrameLayers layers{frame, &scene, &pictures, &sky, t, banding.instruction_set, banding.band_rows};
   if (!shares_frame(frame, banding)) {
     refresh_sky(sky, scene, t, banding.instruction_set);
-    draw_layers(layers, ALL_ROWS);
+    for (std::uint64_t first = 0; first < frame.height; first += ONE_THREAD_BAND_ROWS) {
+      draw_layers(layers, {static_cast<std::int64_t>(first),
+                           static_cast<std::int64_t>(first + ONE_THREAD_BAND_ROWS)});
+    }
     return;
   }
   // The refresh is done, on every thread, before any band reads the layer.

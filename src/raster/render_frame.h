@@ -16,7 +16,7 @@
 // is due), then take bands of band_rows frame rows one at a time, each drawing every
 // layer in order into its band's rows; at most max_threads of them take part, and the
 // others stay asleep. A frame of fewer than min_banded_pixels pixels, no pool or a limit
-// of one thread is drawn whole by the calling thread.
+// of one thread is drawn by the calling thread alone, in bands of ONE_THREAD_BAND_ROWS.
 struct FrameBanding {
   WorkerPool* pool = nullptr;
   std::uint64_t band_rows = 0;
@@ -31,6 +31,17 @@ struct FrameBanding {
 // with the neighbouring bands. Measured at 3840 x 2160 on two threads: 5 ms a frame with
 // bands of 96 to 544 rows, 7 ms with 32 rows, 7.3 ms with 16.
 inline constexpr std::uint64_t BAND_ROWS = 128;
+
+// Rows per band when one thread draws the whole frame: every layer is drawn into a band
+// before the next band is begun, so that the band's rows stay in the core's own cache
+// from the sky's enlargement, which writes them all, through the sprite passes, which
+// read and write most of them, instead of each layer fetching the whole frame from
+// memory again. A band of 64 rows of 1920 pixels is 480 KiB, which leaves the cache room
+// for the pictures. Measured at 1920 x 1080 on one CPU of a Xeon (Ice Lake) beside the
+// whole frame drawn layer by layer: 3.50 ms against 3.84 back to back, 3.96 against 4.40
+// one interval apart (medians of seven interleaved runs); bands of 32 rows did about as
+// well, of 128 rows less well.
+inline constexpr std::uint64_t ONE_THREAD_BAND_ROWS = 64;
 
 // Bands save drawing time at every size measured (640 x 360 included), but the running
 // program pays for waking the other threads every frame: at 1920 x 1080 on two threads
