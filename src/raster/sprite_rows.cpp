@@ -10,12 +10,6 @@
 
 namespace {
 
-constexpr float SHADOW_STRENGTH = 0.55f;
-
-// Below this much filtered alpha a pixel is left alone, so the faint fringe of the
-// bilinear taps does not touch the frame.
-constexpr float MIN_SPRITE_ALPHA = 0.5f;
-
 void shade_pixel(std::uint32_t& pixel, const SpriteBitmap& bitmap, float u, float v, float wf,
                  float hf) {
   const float ru = round_half_away_from_zero(u);

@@ -8,6 +8,14 @@
 #include "base/colour.h"
 #include "raster/pixel_box.h"
 
+// The rule's two constants, the same for every loop: how strongly a full shadow mask
+// tints a pixel toward the glow colour, and the filtered alpha at or below which a
+// sprite pixel is left alone, so that the faint fringe of the bilinear taps does not
+// touch the frame. (Plain constants, not inline ones: the vector files must not hold
+// anything the linker could share with scalar code.)
+constexpr float SHADOW_STRENGTH = 0.55f;
+constexpr float MIN_SPRITE_ALPHA = 0.5f;
+
 // One pass's mapping of frame pixels back into the bitmap: for pixel x of a row with
 // dy = (y + 0.5) - cy, dx = (x + 0.5) - cx,
 //   u = (cs * dx + dy_sn) * inv + half_width, v = (dy_cs - dx * sn) * inv + half_height,

@@ -324,7 +324,7 @@ struct MaskLookup {
       _mm256_andnot_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), in_row);
   if (_mm256_testz_si256(changed, changed)) return;
   const __m256 a = _mm256_mul_ps(_mm256_div_ps(_mm256_cvtepi32_ps(m), _mm256_set1_ps(255.0f)),
-                                 _mm256_set1_ps(0.55f));
+                                 _mm256_set1_ps(SHADOW_STRENGTH));
   std::uint32_t* pixels = row.pixels + x;
   const __m256i old_words = load_pixels(pixels, in_row, whole);
   const __m256 r = byte_lane(old_words, 16);
@@ -426,7 +426,8 @@ struct CompositeSums {
   // Alpha first: most samples around a picture are transparent and end here.
   const __m256 sum_alpha = tap_sum(taps, weights, 24);
   result.changed = _mm256_and_si256(
-      visited, _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(0.5f), _CMP_GT_OQ)));
+      visited,
+      _mm256_castps_si256(_mm256_cmp_ps(sum_alpha, _mm256_set1_ps(MIN_SPRITE_ALPHA), _CMP_GT_OQ)));
   if (_mm256_testz_si256(result.changed, result.changed)) return result;
   result.red = tap_sum(taps, weights, 0);
   result.green = tap_sum(taps, weights, 8);

@@ -222,7 +222,7 @@ void shade_blend(const SpriteRow& row, const SpriteBitmap& bitmap, std::int64_t 
   const __mmask16 changed = _mm512_mask_test_epi32_mask(read, m, m);
   if (changed == 0) return;
   const __m512 a = _mm512_mul_ps(_mm512_div_ps(_mm512_cvtepi32_ps(m), _mm512_set1_ps(255.0f)),
-                                 _mm512_set1_ps(0.55f));
+                                 _mm512_set1_ps(SHADOW_STRENGTH));
   std::uint32_t* pixels = row.pixels + x;
   const __m512i old_words = load_pixels(pixels, in_row);
   const __m512 r = middle_byte(old_words, byte_select(2));
@@ -379,7 +379,8 @@ struct CompositeSums {
   if (visited == 0) return result;
   // Alpha first: most samples around a picture are transparent and end here.
   const __m512 sum_alpha = tap_sum(taps, weights, [](__m512i words) { return top_byte(words); });
-  result.changed = _mm512_mask_cmp_ps_mask(visited, sum_alpha, _mm512_set1_ps(0.5f), _CMP_GT_OQ);
+  result.changed =
+      _mm512_mask_cmp_ps_mask(visited, sum_alpha, _mm512_set1_ps(MIN_SPRITE_ALPHA), _CMP_GT_OQ);
   if (result.changed == 0) return result;
   const __m512i second = byte_select(1);
   const __m512i third = byte_select(2);
