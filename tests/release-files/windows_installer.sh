@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as an administrator deploys it: a silent installation
-# puts lumabreeze.scr into the 64-bit system folder and the licence and the read-me into
-# their folder, with an entry among the installed programs (name, version, publisher,
-# icon, licence); the installed screensaver runs full screen and ends at a key press; a
-# later version's installer replaces it in place and an earlier one's refuses to; and
-# the uninstallation leaves no file and no registry entry behind.
+# puts lumabreeze.scr into the 64-bit system folder and the licence, the third-party
+# notices and the read-me into their folder, with an entry among the installed programs
+# (name, version, publisher, icon, licence); the installed screensaver runs full screen
+# and ends at a key press; a later version's installer replaces it in place and an
+# earlier one's refuses to; and the uninstallation leaves no file and no registry entry
+# behind.
 # Usage: windows_installer.sh INSTALLER.msi lumabreeze.scr SOURCE_DIR
 # The .scr and the sources make the later version's installer, as the build does.
 set -u -o pipefail
@@ -104,11 +105,13 @@ else
   fail "after the installation the system folder holds no lumabreeze.scr as built"
 fi
 crlf_text() { [ -s "$1" ] && ! grep -q -v $'\r$' "$1"; }
+notices=$install_folder/THIRD-PARTY-NOTICES.txt
 if crlf_text "$install_folder/LICENSE.txt" && grep -q 'MIT License' "$install_folder/LICENSE.txt" &&
+  crlf_text "$notices" && grep -q 'Lockless Inc\.' "$notices" &&
   crlf_text "$install_folder/README.txt"; then
-  pass "the licence and the read-me are in Program Files\\Lumabreeze, with Windows line ends"
+  pass "the licence, the third-party notices and the read-me are in Program Files\\Lumabreeze, with Windows line ends"
 else
-  fail "no licence and read-me with Windows line ends in $install_folder: $(ls "$install_folder" 2>&1)"
+  fail "no licence, notices and read-me with Windows line ends in $install_folder: $(ls "$install_folder" 2>&1)"
 fi
 
 entry=$(uninstall_entry "$product_code")
@@ -185,7 +188,7 @@ if [ "$msiexec_status" -ne 0 ]; then
   fail "installing $later_version over $version: status $msiexec_status: $(cat "$work/msiexec.log")"
 elif [ -n "$(uninstall_entry "$product_code")" ] ||
   [ "$(entry_value "$later_entry" DisplayVersion)" != "$later_version" ] ||
-  [ "$(entries_named)" -ne 1 ] || [ ! -f "$system_scr" ]; then
+  [ "$(entries_named)" -ne 1 ] || [ ! -f "$system_scr" ] || [ ! -f "$notices" ]; then
   fail "after installing $later_version over $version: $(wine reg query "$uninstall_key" /s | grep -i -B3 -A3 lumabreeze)"
 else
   pass "the installer of $later_version replaces $version in place: one entry, of $later_version"
@@ -205,8 +208,8 @@ if [ "$msiexec_status" -ne 0 ]; then
   fail "msiexec /x /qn: status $msiexec_status: $(cat "$work/msiexec.log")"
 fi
 snapshot after
-if [ -e "$system_scr" ] || [ -e "$install_folder" ]; then
-  fail "the uninstallation leaves $(ls -d "$system_scr" "$install_folder" 2>/dev/null)"
+if [ -e "$system_scr" ] || [ -e "$notices" ] || [ -e "$install_folder" ]; then
+  fail "the uninstallation leaves $(ls -d "$system_scr" "$notices" "$install_folder" 2>/dev/null)"
 elif ! diff "$work/before.files" "$work/after.files" >"$work/files.diff"; then
   fail "the uninstallation leaves the files of the prefix changed: $(head -20 "$work/files.diff")"
 else
