@@ -3,9 +3,10 @@
 # the sources, so that two builds of one commit give the same bytes.
 include("${CMAKE_CURRENT_LIST_DIR}/source_date.cmake")
 
-# Writes a text file for Windows readers: the version filled in for @LUMABREEZE_VERSION@,
-# and every line ended by CR LF, which Notepad before Windows 10 1809 needs to show
-# lines at all. The sources keep LF endings, as the rest of the tree does.
+# Writes a text file for Windows readers: the version filled in for @LUMABREEZE_VERSION@
+# (and any other @NAME@ by the caller's variable NAME), and every line ended by CR LF,
+# which Notepad before Windows 10 1809 needs to show lines at all. The sources keep LF
+# endings, as the rest of the tree does.
 function(lumabreeze_write_windows_text source destination version)
   file(READ "${source}" text)
   if(text MATCHES "\r")
@@ -29,6 +30,9 @@ endfunction()
 function(lumabreeze_copyright_notices copyright notices_variable licences_variable)
   # Read line by line, not as a CMake list: the texts hold semicolons.
   file(READ "${copyright}" text)
+  if(text MATCHES "\r")
+    message(FATAL_ERROR "${copyright} holds carriage returns")
+  endif()
   set(notices "")
   set(licences "")
   # What the lines being read belong to: notices, licences or nothing.
