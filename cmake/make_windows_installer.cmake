@@ -30,7 +30,8 @@ string(UUID product_code NAMESPACE ${code_namespace} NAME "product ${LUMABREEZE_
 set(PRODUCT_CODE "{${product_code}}")
 configure_file("${SOURCE_DIR}/packaging/windows/lumabreeze.wxs.in" "${WORK_DIR}/lumabreeze.wxs" @ONLY)
 
-set(inputs lumabreeze.wxs lumabreeze.scr lumabreeze.ico LICENSE.txt README.txt)
+set(inputs lumabreeze.wxs lumabreeze.scr lumabreeze.ico LICENSE.txt THIRD-PARTY-NOTICES.txt
+           README.txt)
 lumabreeze_packing_time("${SOURCE_DIR}" packing_time)
 lumabreeze_date_files("${WORK_DIR}" ${inputs})
 set(contents "$ENV{SOURCE_DATE_EPOCH}")

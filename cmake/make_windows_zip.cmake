@@ -1,4 +1,5 @@
-# Makes the zip of lumabreeze.scr, its licence and its read-me (run as cmake -P):
+# Makes the zip of lumabreeze.scr, its licence, the notices of the parts of others it
+# holds and its read-me (run as cmake -P):
 #   cmake -DSOURCE_DIR=... -DLUMABREEZE_VERSION=1.0.0 -DSCR=.../lumabreeze.scr
 #         -DOUTPUT=.../lumabreeze-1.0.0-windows-x64.zip -DWORK_DIR=... -P make_windows_zip.cmake
 # OUTPUT is replaced only when its bytes change. The members come in a fixed order, dated
@@ -13,7 +14,7 @@ foreach(variable SOURCE_DIR LUMABREEZE_VERSION SCR OUTPUT WORK_DIR)
 endforeach()
 find_program(ZIP zip REQUIRED)
 
-set(members lumabreeze.scr LICENSE.txt README.txt)
+set(members lumabreeze.scr LICENSE.txt THIRD-PARTY-NOTICES.txt README.txt)
 lumabreeze_stage_windows_files("${WORK_DIR}/files" "${SCR}" "${SOURCE_DIR}" "${LUMABREEZE_VERSION}")
 lumabreeze_packing_time("${SOURCE_DIR}" packing_time)
 lumabreeze_date_files("${WORK_DIR}/files" ${members})

@@ -1,6 +1,7 @@
 # The Windows release files beside lumabreeze.scr in the build folder: the installer
 # (lumabreeze-VERSION-x64.msi, made with Debian's wixl) and the zip of the .scr, its
-# licence and its read-me (lumabreeze-VERSION-windows-x64.zip). Both are remade at every
+# licence, the notices of the parts of others it holds and its read-me
+# (lumabreeze-VERSION-windows-x64.zip). Both are remade at every
 # build, which takes well under a second, since the date they carry can change with a
 # commit that changes no file; the files are replaced only when their bytes change.
 #
@@ -28,7 +29,9 @@ set(release_arguments
   -DSCR=$<TARGET_FILE:lumabreeze>)
 set(release_sources
   ${CMAKE_SOURCE_DIR}/LICENSE
+  ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt.in
+  ${CMAKE_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt.in
   ${CMAKE_SOURCE_DIR}/cmake/source_date.cmake
   ${CMAKE_SOURCE_DIR}/cmake/windows_release_staging.cmake)
 add_custom_target(lumabreeze-msi ${build_by_default}

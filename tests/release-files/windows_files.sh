@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows release files as files, without Wine: the zip holds the build's
-# lumabreeze.scr, the licence and the read-me in that order with Windows line ends, the
+# lumabreeze.scr, the licence, the third-party notices made from the Debian copyright
+# file and the read-me in that order with Windows line ends, the
 # installer is a 64-bit per-machine package, and both come out byte for byte the same
 # when made again, in another folder and seconds later, dated by the sources.
 # Usage: windows_files.sh INSTALLER.msi FILES.zip lumabreeze.scr SOURCE_DIR
@@ -47,10 +48,48 @@ windows_text_of() {
   [ -s "$text" ] && ! grep -q -v $'\r$' "$text" && cmp -s <(tr -d '\r' <"$text") "$source"
 }
 
-zip_holds_the_scr_licence_and_read_me() {
+# Debian's copyright file (packaging/copyright) as the notices show it: the header's
+# Comment (PART notices) or every License paragraph outside the Files paragraphs, under
+# its name (PART licences), with the format's continuation lines undone.
+copyright_text() {
+  awk -v part="$1" '
+    /^$/ { field = ""; files = 0; next }
+    /^[ \t]/ {
+      if (field == "") next
+      line = substr($0, 2)
+      if (line == ".") line = ""
+      text[field] = text[field] line "\n"
+      next
+    }
+    /^Files:/ { files = 1; field = ""; next }
+    /^Comment:/ && !files && !comment_seen { comment_seen = 1; field = "notices"; next }
+    /^License:/ && !files {
+      name = $0
+      sub(/^License: */, "", name)
+      underline = name
+      gsub(/./, "-", underline)
+      text["licences"] = text["licences"] "\n" name "\n" underline "\n"
+      field = "licences"
+      next
+    }
+    { field = "" }
+    END { printf "%s", text[part] }' "$source_dir/packaging/copyright"
+}
+expected_notices() {
+  copyright_text notices >"$work/notices.part" && copyright_text licences >"$work/licences.part" ||
+    return 1
+  awk -v version="$version" -v notices="$work/notices.part" -v licences="$work/licences.part" '
+    function insert(file, line) { while ((getline line <file) > 0) print line }
+    $0 == "@LUMABREEZE_NOTICES@" { insert(notices); next }
+    $0 == "@LUMABREEZE_LICENCES@" { insert(licences); next }
+    { gsub(/@LUMABREEZE_VERSION@/, version); print }
+  ' "$source_dir/packaging/windows/THIRD-PARTY-NOTICES.txt.in"
+}
+
+zip_holds_the_scr_licence_notices_and_read_me() {
   local members
   members=$(unzip -Z1 "$zip" | tr '\n' ' ')
-  [ "$members" = "lumabreeze.scr LICENSE.txt README.txt " ] ||
+  [ "$members" = "lumabreeze.scr LICENSE.txt THIRD-PARTY-NOTICES.txt README.txt " ] ||
     { echo "    members: $members"; return 1; }
   unzip -q -d "$work/unzipped" "$zip" || return 1
   cmp "$work/unzipped/lumabreeze.scr" "$scr" || return 1
@@ -60,6 +99,26 @@ zip_holds_the_scr_licence_and_read_me() {
     >"$work/README.expected"
   windows_text_of "$work/unzipped/README.txt" "$work/README.expected" ||
     { echo "    README.txt is not the read-me of $version with Windows line ends"; return 1; }
+  expected_notices >"$work/NOTICES.expected" || return 1
+  windows_text_of "$work/unzipped/THIRD-PARTY-NOTICES.txt" "$work/NOTICES.expected" || {
+    echo "    THIRD-PARTY-NOTICES.txt is not the copyright file's notices with Windows line ends:"
+    diff <(tr -d '\r' <"$work/unzipped/THIRD-PARTY-NOTICES.txt") "$work/NOTICES.expected" |
+      head -20 | sed 's/^/    /'
+    return 1
+  }
+}
+
+# What the MIT and BSD licences ask for: each part's copyright notice and the licences'
+# texts go with the .scr (a copyright file that lost them would pass the check above).
+notices_carry_each_part_and_licence() {
+  local notices=$work/unzipped/THIRD-PARTY-NOTICES.txt phrase
+  [ -f "$notices" ] || unzip -q -d "$work/unzipped" "$zip" || return 1
+  for phrase in 'Copyright 2014-2022 Sean Barrett' 'winpthreads' 'Lockless Inc.' \
+    'Free Software Foundation, Inc.' 'Permission is hereby granted, free of charge' \
+    'Neither the name of Lockless Inc.' 'Zope Public License 2.1' \
+    'GCC Runtime Library Exception'; do
+    grep -q -F "$phrase" "$notices" || { echo "    the notices lack '$phrase'"; return 1; }
+  done
 }
 
 # wixl takes the processor from its command line only; the package's template says it.
@@ -110,11 +169,13 @@ dated_by_the_sources() {
     { echo "    the installer is dated $msi_times, not $expected_msi"; return 1; }
 }
 
-check "the zip holds the build's lumabreeze.scr, LICENSE.txt and README.txt in that order" \
-  zip_holds_the_scr_licence_and_read_me
+check "the zip holds the build's lumabreeze.scr, LICENSE.txt, THIRD-PARTY-NOTICES.txt and README.txt in that order" \
+  zip_holds_the_scr_licence_notices_and_read_me
+check "the notices carry each part's copyright and each licence's text" \
+  notices_carry_each_part_and_licence
 check "the installer is a 64-bit package for the whole machine" installer_is_64_bit_per_machine
 check "the installer and the zip made again, elsewhere and seconds later, are the same bytes" \
   made_again_the_same
 check "both are dated by the sources ($(date -d "@$source_date"))" dated_by_the_sources
-echo "$((4 - failures)) passed, $failures failed"
+echo "$((5 - failures)) passed, $failures failed"
 ((failures == 0))

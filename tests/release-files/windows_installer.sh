@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as an administrator deploys it: a silent installation
 # puts lumabreeze.scr into the 64-bit system folder and the licence, the third-party
-# notices and the read-me into their folder, with an entry among the installed programs (name, version, publisher,
-# icon, licence); the installed screensaver runs full screen and ends at a key press; a
-# later version's installer replaces it in place and an earlier one's refuses to; and
-# the uninstallation leaves no file and no registry entry behind.
+# notices and the read-me into their folder, with an entry among the installed programs
+# (name, version, publisher, icon, licence); the installed screensaver runs full screen
+# and ends at a key press; a later version's installer replaces it in place and an
+# earlier one's refuses to; and the uninstallation leaves no file and no registry entry
+# behind.
 # Usage: windows_installer.sh INSTALLER.msi lumabreeze.scr SOURCE_DIR
 # The .scr and the sources make the later version's installer, as the build does.
 set -u -o pipefail
