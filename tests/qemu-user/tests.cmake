@@ -11,9 +11,11 @@ foreach(one IN ZIP_LISTS architectures emulators sysroots)
   set(sysroot ${one_2})
   string(TOUPPER "${architecture}" upper)
   set(tree ${LUMABREEZE_${upper}_BUILD_DIR})
+  # Every unit test program one after the other under emulation: five or six minutes on
+  # a quiet machine, far longer on two busy cores; the limit is there for a hang.
   lumabreeze_add_test(NAME ${architecture}_unit_tests NEEDS qemu ${architecture}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_unit_tests.sh ${architecture} ${tree}
-    PROPERTIES TIMEOUT 1200)
+    PROPERTIES TIMEOUT 2400)
   lumabreeze_add_test(NAME ${architecture}_still_matches_x86_64 NEEDS qemu ${architecture}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/compare_still.sh ${architecture}
             ${tree}/tools/lumabreeze-still $<TARGET_FILE:lumabreeze-still>
