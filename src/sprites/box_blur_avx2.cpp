@@ -12,15 +12,24 @@
 
 namespace {
 
+// One window length's quotient as the passes use it: a plain copy of ExactDivision's
+// figures, since ExactDivision's default values give it a constructor, which a compiler
+// may emit in this file as a shared symbol built for AVX2.
+struct Quotient {
+  std::uint64_t multiplier;
+  int shift;
+};
+
 // The quotients of every window length a pass can meet, indexed by length, because a
 // divide instruction per edge sample costs more than the rest of the pass.
 struct QuotientTable {
-  ExactDivision by_count[128];
+  Quotient by_count[128];
 };
 
 void fill_quotients(QuotientTable& table, std::size_t longest) {
   for (std::size_t count = 2; count <= longest; ++count) {
-    table.by_count[count] = exact_division(count);
+    const ExactDivision division = exact_division(count);
+    table.by_count[count] = {division.multiplier, division.shift};
   }
 }
 
@@ -28,7 +37,7 @@ std::uint8_t clipped_mean(std::uint32_t sum, std::size_t position, std::size_t l
                           std::size_t radius, const QuotientTable& table) {
   const std::size_t lo = position >= radius ? position - radius : 0;
   const std::size_t hi = position + radius < length ? position + radius : length - 1;
-  const ExactDivision quotient = table.by_count[hi - lo + 1];
+  const Quotient quotient = table.by_count[hi - lo + 1];
   return static_cast<std::uint8_t>((sum * quotient.multiplier) >> quotient.shift);
 }
 
@@ -37,7 +46,7 @@ struct LaneDivisor {
   __m128i shift;
 };
 
-LaneDivisor lane_divisor(ExactDivision quotient) {
+LaneDivisor lane_divisor(Quotient quotient) {
   return {_mm256_set1_epi16(static_cast<short>(quotient.multiplier)),
           _mm_cvtsi32_si128(quotient.shift - 16)};
 }
@@ -60,7 +69,7 @@ __m256i sixteen_samples(const std::uint8_t* samples) {
 
 void box_pass_horizontal_avx2(const std::uint8_t* source, std::uint8_t* target, std::size_t width,
                               std::size_t height, std::size_t radius) {
-  QuotientTable quotients;
+  QuotientTable quotients{};
   fill_quotients(quotients, 2 * radius + 1);
   const LaneDivisor full_window = lane_divisor(quotients.by_count[2 * radius + 1]);
   // Broadcasts lane 7 of each 128-bit half to the whole half.
@@ -107,7 +116,7 @@ void box_pass_horizontal_avx2(const std::uint8_t* source, std::uint8_t* target, 
 
 void box_pass_vertical_avx2(const std::uint8_t* source, std::uint8_t* target, std::size_t width,
                             std::size_t height, std::size_t radius) {
-  QuotientTable quotients;
+  QuotientTable quotients{};
   fill_quotients(quotients, 2 * radius + 1);
   // Columns handled together: their window sums stay in registers or on the stack.
   constexpr std::size_t BLOCK_VECTORS = 8;
