@@ -13,17 +13,8 @@ program=${2:?path of the program}
 fortified=${3:-}
 [ -f "$program" ] || { echo "FAIL: $program does not exist"; exit 1; }
 
-failures=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok - $what"
-  else
-    echo "not ok - $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
 
 header=$("$readelf" -hW "$program")
 dynamic=$("$readelf" -dW "$program")

@@ -18,18 +18,8 @@ source_dir=$(realpath "$(dirname "$0")/../..")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok - $what"
-  else
-    echo "not ok - $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
 
 # The program answers a malformed window ID with status 2 without needing a display.
 runs() {
@@ -166,5 +156,4 @@ check "cpack -G DEB makes a package that installs them under /usr with its docum
   deb_installs_them_under_usr
 check "the copyright file's patterns name files of the source tree" \
   copyright_names_files_of_the_source
-echo "$((3 - failures)) passed, $failures failed"
-((failures == 0))
+checks_summary

@@ -16,18 +16,8 @@ trap 'rm -rf "$work"' EXIT
 # The date must come from the sources, as in a build.
 unset SOURCE_DATE_EPOCH
 export TZ=UTC
-failures=0
-
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok - $what"
-  else
-    echo "not ok - $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
 for tool in unzip msiinfo cmake; do
   command -v "$tool" >/dev/null || {
     echo "FAIL: $tool is not installed"
@@ -177,5 +167,4 @@ check "the installer is a 64-bit package for the whole machine" installer_is_64_
 check "the installer and the zip made again, elsewhere and seconds later, are the same bytes" \
   made_again_the_same
 check "both are dated by the sources ($(date -d "@$source_date"))" dated_by_the_sources
-echo "$((5 - failures)) passed, $failures failed"
-((failures == 0))
+checks_summary
