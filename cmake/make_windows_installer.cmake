@@ -11,11 +11,6 @@
 # set the package code, run under faketime frozen at that date.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/windows_release_staging.cmake")
-foreach(variable SOURCE_DIR LUMABREEZE_VERSION SCR OUTPUT WORK_DIR)
-  if(NOT ${variable})
-    message(FATAL_ERROR "${variable} is not set")
-  endif()
-endforeach()
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)
 find_program(FAKETIME faketime REQUIRED)

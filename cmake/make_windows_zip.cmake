@@ -7,11 +7,6 @@
 # exact times), so that two builds of one commit give the same bytes.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/windows_release_staging.cmake")
-foreach(variable SOURCE_DIR LUMABREEZE_VERSION SCR OUTPUT WORK_DIR)
-  if(NOT ${variable})
-    message(FATAL_ERROR "${variable} is not set")
-  endif()
-endforeach()
 find_program(ZIP zip REQUIRED)
 
 set(members lumabreeze.scr LICENSE.txt THIRD-PARTY-NOTICES.txt README.txt)

@@ -3,6 +3,13 @@
 # the sources, so that two builds of one commit give the same bytes.
 include("${CMAKE_CURRENT_LIST_DIR}/source_date.cmake")
 
+# Both scripts are run with the same -D settings; a missing one stops them.
+foreach(variable SOURCE_DIR LUMABREEZE_VERSION SCR OUTPUT WORK_DIR)
+  if(NOT ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+
 # Writes a text file for Windows readers: the version filled in for @LUMABREEZE_VERSION@
 # (and any other @NAME@ by the caller's variable NAME), and every line ended by CR LF,
 # which Notepad before Windows 10 1809 needs to show lines at all. The sources keep LF
