@@ -1,12 +1,27 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154  # the sourcing script sets the variables named below
 # Comparing another build's lumabreeze-still with the native one, byte for byte: sourced
-# by the Windows (under Wine) and 64-bit ARM (under qemu-user) comparisons. The sourcing
-# script sets $work, $foreign_name, $foreign_still, $native_still and a run_foreign
-# function that runs the other build's program; it then lists its cases with compare_run
-# and compare_frame and ends with finish_comparison.
+# by the Windows (under Wine) and ARM (under qemu-user) comparisons. The sourcing script
+# names the two programs with take_still_programs, sets $work, $foreign_name and a
+# run_foreign function that runs the other build's program; it then lists its cases
+# with compare_run and compare_frame and ends with finish_comparison.
 
 failures=0
+
+# take_still_programs FOREIGN NATIVE PRESETS: the two programs as $foreign_still and
+# $native_still, by their full paths; a missing one fails, naming the presets that make
+# them.
+take_still_programs() {
+  local program
+  for program in "$1" "$2"; do
+    if [ ! -f "$program" ]; then
+      echo "FAIL: $program does not exist; build the $3 presets first"
+      exit 1
+    fi
+  done
+  foreign_still=$(realpath "$1")
+  native_still=$(realpath "$2")
+}
 
 # Runs both programs with the same arguments; compares the standard output and error
 # (line ends made Unix ones, since the Windows build writes CRLF) and the exit status.

@@ -9,27 +9,19 @@
 set -u -o pipefail
 
 architecture=${1:?architecture: arm64 or armhf}
-foreign_still=${2:?path of the ARM lumabreeze-still}
-native_still=${3:?path of the x86-64 lumabreeze-still}
-for program in "$foreign_still" "$native_still"; do
-  if [ ! -f "$program" ]; then
-    echo "FAIL: $program does not exist; build the linux-$architecture and release presets first"
-    exit 1
-  fi
-done
-foreign_still=$(realpath "$foreign_still")
-native_still=$(realpath "$native_still")
+# shellcheck source=tests/still_comparison.sh
+source "$(dirname "$0")/../still_comparison.sh"
+take_still_programs "${2:?path of the ARM lumabreeze-still}" \
+  "${3:?path of the x86-64 lumabreeze-still}" "linux-$architecture and release"
 
 # shellcheck source=tests/qemu-user/emulator.sh
 source "$(dirname "$0")/emulator.sh"
 
 foreign_name=$architecture
-# shellcheck source=tests/still_comparison.sh
-source "$(dirname "$0")/../still_comparison.sh"
 
 compare_scene_runs
-# Every frame up to the last is drawn: five seconds of the scene, about a minute under
-# emulation.
+# Five seconds of the scene: every frame stepped, those from the last sky refresh on
+# drawn.
 compare_frame "frame 1001x563, clock bits 0xCAFEF00D, 300 frames" \
   --size 1001x563 --clock-bits 0xCAFEF00D --frames 300
 # Upright, and a few pixels across, neither side a whole number of sky cells: other

@@ -5,24 +5,16 @@
 # Usage: compare_still.sh PATH/TO/lumabreeze-still.exe PATH/TO/lumabreeze-still
 set -u -o pipefail
 
-foreign_still=${1:?path of lumabreeze-still.exe}
-native_still=${2:?path of lumabreeze-still}
-for program in "$foreign_still" "$native_still"; do
-  if [ ! -f "$program" ]; then
-    echo "FAIL: $program does not exist; build the windows and release presets first"
-    exit 1
-  fi
-done
-foreign_still=$(realpath "$foreign_still")
-native_still=$(realpath "$native_still")
+# shellcheck source=tests/still_comparison.sh
+source "$(dirname "$0")/../still_comparison.sh"
+take_still_programs "${1:?path of lumabreeze-still.exe}" "${2:?path of lumabreeze-still}" \
+  "windows and release"
 
 # shellcheck source=tests/wine-core/wine_prefix.sh
 source "$(dirname "$0")/wine_prefix.sh"
 
 foreign_name="Windows"
 run_foreign() { wine "$@"; }
-# shellcheck source=tests/still_comparison.sh
-source "$(dirname "$0")/../still_comparison.sh"
 
 compare_scene_runs
 compare_frame "frame 1366x768, clock bits 0xCAFEF00D, 1500 frames" \
