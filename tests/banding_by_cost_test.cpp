@@ -20,7 +20,7 @@ constexpr std::int64_t MS = 1'000'000;
 
 // What drawing one frame takes (wall time): the one-thread cost, of which a part does
 // not shrink with more threads (the memory's bandwidth, the waking, the uneven bands;
-// Amdahl's model). Measured with frames 12 ms apart on a 15-thread Zen 5 machine, two
+// Amdahl's model). Measured with frames 12 ms apart on a 15-thread Xeon (Ice Lake) machine, two
 // threads drew a 3840 x 2160 frame in 52 % of one thread's time, and nine threads a
 // 7680 x 4320 frame in 20 % (where 1/9 would be 11 %).
 struct FrameCost {

@@ -17,7 +17,7 @@
 //
 // Why the fewest threads that do, and not every thread: each thread more costs CPU and
 // gives back less than the one before, since the threads share the memory's bandwidth
-// and every band starts from cold caches. Frames 12 ms apart on a 15-thread Zen 5
+// and every band starts from cold caches. Frames 12 ms apart on a 15-thread Xeon (Ice Lake)
 // machine while other work ran on it, median wall time on 1, 2, 3... threads:
 // 3840 x 2160 17.9, 9.3, 9.0 ms (CPU per frame 17.9, 18.6, 27.1 ms); 7680 x 4320 80,
 // 48, 41, 35, 28, 25, 23, 19.5, 16.3 ms on up to nine. So bands take as many threads as
