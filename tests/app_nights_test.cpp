@@ -31,9 +31,9 @@ constexpr float T_STEP_TOLERANCE_S = 1.0f / 256.0f;
 struct LoopRun {
   FakeLoopShell shell;
   FakeClock clock;
-  AppState state{TEST_THREADS};
+  AppState state;
 
-  explicit LoopRun(ClientSize size) {
+  explicit LoopRun(ClientSize size, unsigned threads = TEST_THREADS) : state(threads) {
     shell.size = size;
     shell.start(state, clock);
   }
@@ -123,7 +123,11 @@ TEST(Nights, AWeekAndMoreOfFrameClockStepsEvenlyAndEachNightIsANewScene) {
 }
 
 TEST(Nights, SizeChangesHiddenSpellsAndNightsLeaveNothingBehind) {
-  LoopRun run({16, 9});
+  // On one thread, so that every build prepares the pictures in the same order and the
+  // working memory of preparation has reached its most once every size has been seen:
+  // on more, which thread prepares which picture varies, and so does the most each
+  // thread's memory has held.
+  LoopRun run({16, 9}, 1);
   const ClientSize sizes[] = {{16, 9}, {24, 10}, {9, 16}, {30, 17}};
   // Each size change prepares the pictures again, by far the dearest step (a third of a
   // second under qemu-user): a hundred and more of those, thousands of the rest.
@@ -155,11 +159,7 @@ TEST(Nights, SizeChangesHiddenSpellsAndNightsLeaveNothingBehind) {
     }
   }
   EXPECT_EQ(nights, SIZE_CHANGES * SPELLS_PER_SIZE / 2);
-  // The working memory of picture preparation keeps the most that any picture has asked
-  // of it, and which thread prepares which picture varies from build to build, so it may
-  // still grow by a little. A scene's pictures left behind on every size change would be
-  // over a hundred megabytes, a sky layer on every night tens of kilobytes.
-  EXPECT_LT(live_bytes.load() - settled_bytes, 16 << 10);
+  EXPECT_EQ(live_bytes.load(), settled_bytes);
   const ProcessResources end = process_resources();
   EXPECT_TRUE(same(end, settled));
   if (settled.resident_bytes && end.resident_bytes) {
