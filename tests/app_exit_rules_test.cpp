@@ -123,7 +123,7 @@ TEST(EventTable, AutoRepeatedPressesKeepAskingWithoutUndoingTheExit) {
 
 TEST(OpenWindow, OpensWindowAndPresenterOnceAndMakesTheFirstFrameDue) {
   Running run;
-  EXPECT_TRUE(run.state.window);
+  EXPECT_NE(run.state.presenter, nullptr);
   EXPECT_EQ(run.state.next_frame_ns, run.clock.time_ns);
   EXPECT_EQ(run.shell.exit_requests, 0);
 
@@ -141,7 +141,7 @@ TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
   AppState state{TEST_THREADS};
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
-  EXPECT_FALSE(state.window);
+  EXPECT_EQ(state.presenter, nullptr);
   // Redraws the loop may still deliver in the same dispatch draw nothing.
   handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
   handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
@@ -158,7 +158,7 @@ TEST(OpenWindow, APresenterThatCannotBeCreatedReleasesTheWindow) {
   AppState state{TEST_THREADS};
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
-  EXPECT_FALSE(state.window);
+  EXPECT_EQ(state.presenter, nullptr);
   EXPECT_FALSE(state.next_frame_ns);
   release_app_state(state, shell);
   EXPECT_EQ(shell.calls,

@@ -31,7 +31,7 @@ struct Delivering {
 TEST(EventDelivery, HandsEventsToTheCore) {
   Delivering run;
   run.start_and_draw();
-  EXPECT_TRUE(run.state.window);
+  EXPECT_NE(run.state.presenter, nullptr);
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.exit_requests, 0);
   run.send(event_of(EventKind::Key, true));
@@ -50,7 +50,7 @@ TEST(EventDelivery, AnEventSentFromInsideAHandlerWaitsForItToFinish) {
   };
   run.send(event_of(EventKind::StartUp));
   EXPECT_FALSE(close_handled_inside);
-  EXPECT_TRUE(run.state.window);
+  EXPECT_NE(run.state.presenter, nullptr);
   EXPECT_EQ(run.shell.exit_requests, 1);
   EXPECT_EQ(run.shell.calls, (std::vector<std::string>{"create_window", "create_presenter"}));
 }
@@ -70,7 +70,7 @@ TEST(EventDelivery, AFrameThatThrowsEndsTheRunAndLaterEventsAreIgnored) {
   EXPECT_EQ(run.shell.exit_requests, 1);
   // The state can still be released as at the end of every run.
   release_app_state(run.state, run.shell);
-  EXPECT_FALSE(run.state.window);
+  EXPECT_EQ(run.state.presenter, nullptr);
 }
 
 TEST(EventDelivery, ThrownValuesOfAnyTypeAreKeptIn) {

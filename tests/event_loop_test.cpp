@@ -37,7 +37,7 @@ enum class Call : std::uint8_t {
 // asked, the screen hidden after a number of frames and shown again a minute into the
 // sleep that follows), and whose sleep moves a fake clock on. It records into fixed memory, so that
 // running out of memory fails only the loop and the core, never the record.
-class ScriptedShell final : public LoopShell {
+class ScriptedShell final : public LoopShell, public Presenter {
  public:
   ScriptedShell(FakeClock& clock, int frames_before_key)
       : clock_(clock), frames_before_key_(frames_before_key), pixels_(SIZE.width * SIZE.height) {}
@@ -60,9 +60,9 @@ class ScriptedShell final : public LoopShell {
     record(Call::CreateWindow);
     return true;
   }
-  bool create_presenter() override {
+  Presenter* create_presenter() override {
     record(Call::CreatePresenter);
-    return true;
+    return this;
   }
   ClientSize client_size() override { return SIZE; }
   bool resize_surface(ClientSize size) override { return size == SIZE; }
@@ -73,6 +73,7 @@ class ScriptedShell final : public LoopShell {
     if (++presents == frames_before_key_) key_pending_ = true;
     if (presents == frames_before_hiding) screen_event_pending_ = EventKind::ScreenHidden;
   }
+  void release() override {}
   void release_presenter() override { record(Call::ReleasePresenter); }
   void release_window() override { record(Call::ReleaseWindow); }
 

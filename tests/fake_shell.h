@@ -33,10 +33,10 @@ class FakeClock : public MonotonicClock {
   std::int64_t step_per_read_ns = 0;
 };
 
-// The window and presenter half of a shell: answers from plain fields the tests set, and
-// a record of what the core asked for.
+// The window half of a shell and the presenter it hands out (itself): answers from plain
+// fields the tests set, and a record of what the core asked for.
 template <class ShellBase>
-class FakeWindowAndPresenter : public ShellBase {
+class FakeWindowAndPresenter : public ShellBase, public Presenter {
  public:
   // Answers.
   bool window_can_be_created = true;
@@ -64,9 +64,9 @@ class FakeWindowAndPresenter : public ShellBase {
     record("create_window");
     return window_can_be_created;
   }
-  bool create_presenter() override {
+  Presenter* create_presenter() override {
     record("create_presenter");
-    return presenter_can_be_created;
+    return presenter_can_be_created ? this : nullptr;
   }
   ClientSize client_size() override { return size; }
   bool resize_surface(ClientSize new_size) override {
@@ -85,24 +85,18 @@ class FakeWindowAndPresenter : public ShellBase {
     ++presents;
     if (during_present) during_present();
   }
+  void release() override {}
   void take_window_off_screen() override { record("take_window_off_screen"); }
   void release_presenter() override { record("release_presenter"); }
   void release_window() override { record("release_window"); }
 };
 
-// A shell for the event handling on its own: it records the loop's requests.
+// A shell for the event handling on its own: it counts the exit requests.
 class FakeShell final : public FakeWindowAndPresenter<Shell> {
  public:
   int exit_requests = 0;
-  std::int64_t wait_deadline_ns = -1;
-  bool waits_for_next_event = false;  // the last wait asked for has no deadline
 
   void request_exit() override { ++exit_requests; }
-  void wait_until(std::int64_t deadline_ns) override {
-    wait_deadline_ns = deadline_ns;
-    waits_for_next_event = false;
-  }
-  void wait_for_next_event() override { waits_for_next_event = true; }
 };
 
 // The program's own loop (LoopShell) with a backend that supplies only its messages, a

@@ -436,7 +436,7 @@ TEST(Shutdown, TakesTheWindowOffScreenThenReleasesPresenterThenWindowThenScene) 
                                                        "release_presenter", "release_window"}));
   EXPECT_EQ(scene_alive_at, run.shell.calls);
   EXPECT_FALSE(run.state.window_scene);
-  EXPECT_FALSE(run.state.window);
+  EXPECT_EQ(run.state.presenter, nullptr);
 }
 
 // The first scene's pictures are prepared while the window is created when the backend

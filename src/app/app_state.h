@@ -34,7 +34,8 @@ struct AppState {
   bool hidden = false;
   // The backend owns the window and the presenter's context and surface, which exist
   // together: open_window makes all of them or none, release_app_state lets go of all.
-  bool window = false;
+  // The shell's presenter while they exist, else null.
+  Presenter* presenter = nullptr;
   // The threads that draw frames and prepare pictures (the caller's thread counted),
   // parked in between, and ended with the state.
   WorkerPool workers;

@@ -102,18 +102,19 @@ void start_preparing_pictures(AppState& state, Shell& shell) {
 }  // namespace
 
 void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
-  if (state.window) return;
+  if (state.presenter != nullptr) return;
   start_preparing_pictures(state, shell);
   if (!shell.create_window()) {
     shell.request_exit();
     return;
   }
-  if (!shell.create_presenter()) {
+  Presenter* presenter = shell.create_presenter();
+  if (presenter == nullptr) {
     shell.request_exit();
     shell.release_window();
     return;
   }
-  state.window = true;
+  state.presenter = presenter;
   make_frame_due_now(state, clock);
 }
 
@@ -121,12 +122,12 @@ void release_app_state(AppState& state, Shell& shell) {
   // The surface is the window's last holder: its drawing resources go before the
   // window closes, and the scene goes last. The window leaves the screen before all of
   // that: letting go of the surface waits for the copy in flight.
-  if (state.window) {
+  if (state.presenter != nullptr) {
     shell.take_window_off_screen();
+    state.presenter = nullptr;
     shell.release_presenter();
     shell.release_window();
   }
-  state.window = false;
   state.pictures_ahead.reset();
   state.window_scene.reset();
 }

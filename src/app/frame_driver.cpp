@@ -61,16 +61,17 @@ FrameTime frame_time(AppState& state, std::int64_t now_ns) {
 // step in the next frame drawn.
 void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // Redraws the system asks for while no one can see the window draw nothing either.
-  if (!state.window || state.hidden) return;
+  if (state.presenter == nullptr || state.hidden) return;
+  Presenter& presenter = *state.presenter;
   const ClientSize size = shell.client_size();
   // Minimised, or a size no platform can hold in its signed pixel sizes: skipped before
   // a scene is built for it.
   if (size.width == 0 || size.height == 0) return;
   if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
   if (!state.window_scene || state.window_scene->size != size) build_window_scene(state, size);
-  if (!shell.resize_surface(size)) return;
+  if (!presenter.resize_surface(size)) return;
   const std::int64_t now_ns = clock.now_ns();
-  const std::span<std::uint32_t> pixels = shell.borrow_pixels();
+  const std::span<std::uint32_t> pixels = presenter.borrow_pixels();
   // A backend that lends less than the whole frame would be written past its end.
   // The product in 64 bits, so that on a 32-bit processor a wrapped-around length cannot
   // pass for the whole frame.
@@ -95,7 +96,7 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
     record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
   }
   shown.drawn = true;
-  shell.present();
+  presenter.present();
 }
 
 // After every frame, whatever draw_frame did: the next deadline one step on, or one step
@@ -116,18 +117,19 @@ void make_frame_due_now(AppState& state, MonotonicClock& clock) {
 }
 
 void draw_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
+  if (state.hidden || state.presenter == nullptr) return;
+  const std::int64_t now_ns = clock.now_ns();
+  if (now_ns >= state.next_frame_ns.value_or(now_ns)) redraw(state, shell, clock);
+}
+
+LoopWait loop_wait(const AppState& state) {
   // Nothing to draw until the window can be seen again, which the platform announces
   // with an event: the loop sleeps until then instead of waking for every deadline.
-  if (state.hidden) {
-    shell.wait_for_next_event();
-    return;
-  }
-  const std::int64_t now_ns = clock.now_ns();
-  if (state.window && now_ns >= state.next_frame_ns.value_or(now_ns)) redraw(state, shell, clock);
+  if (state.hidden) return {.until_next_event = true, .deadline_ns = std::nullopt};
   // Before the window is open there is no deadline yet: the loop goes round at once. A
   // deadline already past does the same, and a message that arrived during the frame
   // ends the sleep at once.
-  shell.wait_until(state.next_frame_ns.value_or(now_ns));
+  return {.until_next_event = false, .deadline_ns = state.next_frame_ns};
 }
 
 void redraw(AppState& state, Shell& shell, MonotonicClock& clock) {

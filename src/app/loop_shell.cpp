@@ -1,6 +1,8 @@
 // The one event loop and its single failure policy.
 #include "app/loop_shell.h"
 
+#include "app/frame_driver.h"
+
 void LoopShell::start_run(AppState& state, MonotonicClock& clock) {
   state_ = &state;
   clock_ = &clock;
@@ -13,10 +15,11 @@ void LoopShell::run_turn() {
   // The frame, if one is due, goes from here straight to the presenter.
   deliver(event_of(EventKind::AboutToWait));
   if (exit_requested_) return;
-  if (waits_for_next_event_) {
+  const LoopWait wait = loop_wait(*state_);
+  if (wait.until_next_event) {
     wait_for_messages(std::nullopt);
-  } else if (wait_deadline_ns_) {
-    wait_for_messages(*wait_deadline_ns_ - clock_->now_ns());
+  } else if (wait.deadline_ns) {
+    wait_for_messages(*wait.deadline_ns - clock_->now_ns());
   }
 }
 

@@ -1,9 +1,8 @@
 // The event loop, written once for every backend, with the part of the shell that
-// belongs to it: the exit request and the frame deadline. A backend derives
-// from LoopShell and supplies only what its platform does its own way: taking the
-// pending messages (translated into the core's events and handed to deliver) and
-// sleeping until a deadline or the next message. Its window and presenter are the rest
-// of the Shell seam.
+// belongs to it: the exit request. A backend derives from LoopShell and supplies only
+// what its platform does its own way: taking the pending messages (translated into the
+// core's events and handed to deliver) and sleeping until a deadline or the next
+// message. Its window and the presenter it hands out are the rest of the Shell seam.
 #pragma once
 
 #include <cstdint>
@@ -18,18 +17,12 @@
 class LoopShell : public Shell {
  public:
   void request_exit() final { exit_requested_ = true; }
-  void wait_until(std::int64_t deadline_ns) final {
-    wait_deadline_ns_ = deadline_ns;
-    waits_for_next_event_ = false;
-  }
-  void wait_for_next_event() final { waits_for_next_event_ = true; }
   bool exit_requested() const { return exit_requested_; }
 
   // Runs the loop until exit is requested: the start-up event, then on every turn the
   // pending messages, the idle check (which draws and presents the frame that is due),
-  // and the sleep until the deadline (or until the next message, while the core waits
-  // for one); a message that arrived meanwhile ends the sleep at once. The loop polls
-  // until the first idle check has set a deadline. Nothing thrown leaves it: whatever is
+  // and the sleep that the frame driver's state then asks for (loop_wait); a message
+  // that arrived meanwhile ends the sleep at once. Nothing thrown leaves it: whatever is
   // thrown, here or in the core, ends the run as a user would, and failure() keeps it.
   void run_loop(AppState& state, MonotonicClock& clock) noexcept;
   // What ended the run, if something was thrown; empty after an ordinary exit.
@@ -61,6 +54,4 @@ class LoopShell : public Shell {
   EventDelivery delivery_;
   std::exception_ptr loop_failure_;
   bool exit_requested_ = false;
-  std::optional<std::int64_t> wait_deadline_ns_;  // absent: still polling
-  bool waits_for_next_event_ = false;             // no deadline: nothing to draw until an event
 };

@@ -146,8 +146,8 @@ void test_counter_to_ns() {
 
 void test_presenter_sizes() {
   Win32Shell shell(GetModuleHandleW(nullptr));
-  check(!shell.resize_surface({64, 32}), "no surface without a presenter");
-  if (!shell.create_window() || !shell.create_presenter()) {
+  Presenter* presenter = shell.create_window() ? shell.create_presenter() : nullptr;
+  if (presenter == nullptr) {
     check(false, "window and presenter created");
     return;
   }
@@ -156,22 +156,22 @@ void test_presenter_sizes() {
             client.height == static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN)),
         "the client area is the primary monitor");
   // (Sizes above 2147483647 never reach a presenter: the frame driver skips them.)
-  check(!shell.resize_surface({0, 32}), "zero width refused");
-  check(!shell.resize_surface({2'147'483'647, 2'147'483'647}), "impossible buffer refused");
-  check(shell.resize_surface({64, 32}), "64 x 32 accepted");
-  const auto first = shell.borrow_pixels();
+  check(!presenter->resize_surface({0, 32}), "zero width refused");
+  check(!presenter->resize_surface({2'147'483'647, 2'147'483'647}), "impossible buffer refused");
+  check(presenter->resize_surface({64, 32}), "64 x 32 accepted");
+  const auto first = presenter->borrow_pixels();
   check(first.size() == 64u * 32u, "buffer of width * height words");
   for (auto& pixel : first) pixel = 0x00ffc0cb;  // the whole buffer is writable
-  shell.present();
+  presenter->present();
   // The next frame is drawn into the other buffer while the first is copied.
-  const auto second = shell.borrow_pixels();
+  const auto second = presenter->borrow_pixels();
   check(second.size() == 64u * 32u && second.data() != first.data(),
         "the next frame gets the other buffer");
   for (auto& pixel : second) pixel = 0x00c0cbff;
-  shell.present();
-  check(shell.resize_surface({64, 32}) && shell.borrow_pixels().data() == first.data(),
+  presenter->present();
+  check(presenter->resize_surface({64, 32}) && presenter->borrow_pixels().data() == first.data(),
         "an unchanged size keeps the buffers, lent in turn");
-  check(shell.resize_surface({32, 100}) && shell.borrow_pixels().size() == 3200u,
+  check(presenter->resize_surface({32, 100}) && presenter->borrow_pixels().size() == 3200u,
         "a new size gets a new buffer");
   shell.release_presenter();
   shell.release_window();

@@ -1,5 +1,5 @@
-// SDL2 window creation, client size, the window-surface presenter, and the loop's
-// messages and waits.
+// SDL2 window creation, client size, the choice of presenter, and the loop's messages
+// and waits.
 #include "app/sdl/sdl_shell.h"
 
 #include <SDL_syswm.h>
@@ -12,6 +12,7 @@
 
 #include "app/deadline_wait.h"
 #include "app/sdl/event_translation.h"
+#include "app/sdl/sdl_surface_presenter.h"
 #include "app/xlib/make_x11_presenter.h"
 #include "app/xlib/x11_errors.h"
 
@@ -123,16 +124,16 @@ std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event
   return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
 }
 
-bool SdlShell::create_presenter() {
+Presenter* SdlShell::create_presenter() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (const std::optional<SDL_SysWMinfo> info = x11_window_info(window_)) {
     // Its own connection to the display SDL uses, drawing into SDL's window.
     presenter_ = make_x11_presenter(DisplayString(info->info.x11.display), info->info.x11.window);
-    if (presenter_ != nullptr) return true;
+    if (presenter_ != nullptr) return presenter_.get();
   }
 #endif
-  window_surface_ = SDL_GetWindowSurface(window_);
-  return window_surface_ != nullptr;
+  presenter_ = SdlSurfacePresenter::create(window_);
+  return presenter_.get();
 }
 
 ClientSize SdlShell::client_size() {
@@ -145,59 +146,9 @@ ClientSize SdlShell::client_size() {
           static_cast<std::uint32_t>(std::max(height, 0))};
 }
 
-bool SdlShell::resize_surface(ClientSize size) {
-  if (presenter_ != nullptr) return presenter_->resize_surface(size);
-  // A resized window replaces its surface; SDL hands out the current one.
-  window_surface_ = SDL_GetWindowSurface(window_);
-  if (window_surface_ == nullptr) return false;
-  const auto& surface = *window_surface_;
-  const bool lendable =
-      static_cast<std::uint32_t>(surface.w) == size.width &&
-      static_cast<std::uint32_t>(surface.h) == size.height &&
-      surface.format->format == SDL_PIXELFORMAT_RGB888 &&
-      static_cast<std::uint64_t>(surface.pitch) == std::uint64_t{size.width} * 4 &&
-      !SDL_MUSTLOCK(window_surface_);
-  if (size != surface_size_ || lendable != lends_window_surface_) {
-    staging_ = lendable ? std::vector<std::uint32_t>{}
-                        : std::vector<std::uint32_t>(std::size_t{size.width} * size.height);
-    surface_size_ = size;
-    lends_window_surface_ = lendable;
-  }
-  return true;
-}
-
-std::span<std::uint32_t> SdlShell::borrow_pixels() {
-  if (presenter_ != nullptr) return presenter_->borrow_pixels();
-  if (!lends_window_surface_) return staging_;
-  return {static_cast<std::uint32_t*>(window_surface_->pixels),
-          std::size_t{surface_size_.width} * surface_size_.height};
-}
-
-void SdlShell::present() {
-  if (presenter_ != nullptr) {
-    presenter_->present();
-    return;
-  }
-  if (!lends_window_surface_) {
-    SDL_Surface* surface = window_surface_;
-    const int width = std::min(surface->w, static_cast<int>(surface_size_.width));
-    const int height = std::min(surface->h, static_cast<int>(surface_size_.height));
-    if (SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, staging_.data(),
-                      static_cast<int>(surface_size_.width) * 4, surface->format->format,
-                      surface->pixels, surface->pitch);
-    SDL_UnlockSurface(surface);
-  }
-  SDL_UpdateWindowSurface(window_);
-}
-
 void SdlShell::release_presenter() {
   if (presenter_ != nullptr) presenter_->release();
   presenter_.reset();
-  window_surface_ = nullptr;
-  staging_ = {};
-  surface_size_ = {};
-  lends_window_surface_ = false;
 }
 
 void SdlShell::release_window() {

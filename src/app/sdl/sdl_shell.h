@@ -1,8 +1,8 @@
-// The SDL2 shell and its framebuffer presenter: one borderless, always-on-top,
-// full-screen window, and SDL's event queue as the loop's messages. Where SDL runs on
-// X11 the frames go through the X11 presenter (copied beside drawing, as in the
-// display-program mode); elsewhere, or if that presenter cannot be made, through SDL's
-// window surface. On X11 it also watches, through SDL's own connection to the server,
+// The SDL2 shell: one borderless, always-on-top, full-screen window, and SDL's event
+// queue as the loop's messages. Where SDL runs on X11 the frames go through the X11
+// presenter (copied beside drawing, as in the display-program mode); elsewhere, or if
+// that presenter cannot be made, through SDL's window surface (sdl_surface_presenter.h).
+// On X11 it also watches, through SDL's own connection to the server,
 // whether anyone can see the window.
 #pragma once
 
@@ -11,15 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <utility>
-#include <vector>
 
 #include "app/event.h"
 #include "app/loop_shell.h"
 #include "app/shell.h"
 #include "app/steady_clock.h"
-#include "app/window_presenter.h"
 #include "app/xlib/screen_watch.h"
 
 class SdlShell final : public LoopShell {
@@ -33,12 +30,8 @@ class SdlShell final : public LoopShell {
   // client's.
   std::optional<ClientSize> expected_client_size() override;
   bool create_window() override;
-  bool create_presenter() override;
+  Presenter* create_presenter() override;
   ClientSize client_size() override;
-
-  bool resize_surface(ClientSize size) override;
-  std::span<std::uint32_t> borrow_pixels() override;
-  void present() override;
 
   // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
   void take_window_off_screen() override;
@@ -60,14 +53,8 @@ class SdlShell final : public LoopShell {
 
   SDL_Window* window_ = nullptr;
   bool window_off_screen_ = false;
-  // The X11 presenter in use, if any; otherwise the window surface below.
-  std::unique_ptr<WindowPresenter> presenter_;
-  SDL_Surface* window_surface_ = nullptr;  // owned by the window, valid until it resizes
-  ClientSize surface_size_;
-  // The window surface is lent directly when it is already 0x00RRGGBB without gaps
-  // between rows; otherwise frames are drawn here and converted on present.
-  bool lends_window_surface_ = false;
-  std::vector<std::uint32_t> staging_;
+  // The X11 presenter or the window surface's, from create_presenter to release_presenter.
+  std::unique_ptr<Presenter> presenter_;
   // Only on X11 (SDL's other drivers report none of these states), asked through SDL's
   // connection; the watch's clock times its DPMS questions.
   SteadyClock screen_clock_;

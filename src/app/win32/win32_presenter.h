@@ -11,10 +11,9 @@
 #include <span>
 
 #include "app/present_thread.h"
-#include "app/shell.h"
-#include "app/window_presenter.h"
+#include "app/presenter.h"
 
-class Win32Presenter final : public WindowPresenter, private PresentThread::Copier {
+class Win32Presenter final : public Presenter, private PresentThread::Copier {
  public:
   // The presenter of `window`, with its two memory device contexts and its thread; null
   // if the contexts cannot be made. No memory, or a thread that cannot start, is thrown

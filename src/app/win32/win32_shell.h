@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 
 #include "app/event.h"
 #include "app/loop_shell.h"
@@ -30,11 +29,8 @@ class Win32Shell final : public LoopShell {
 
   std::optional<ClientSize> expected_client_size() override;
   bool create_window() override;
-  bool create_presenter() override;
+  Presenter* create_presenter() override;
   ClientSize client_size() override;
-  bool resize_surface(ClientSize size) override;
-  std::span<std::uint32_t> borrow_pixels() override;
-  void present() override;
   void release_presenter() override;
   void release_window() override;
 

@@ -110,21 +110,9 @@ void Win32Shell::cover_primary_monitor() {
                monitor.bottom - monitor.top, SWP_NOACTIVATE);
 }
 
-bool Win32Shell::create_presenter() {
+Presenter* Win32Shell::create_presenter() {
   if (!presenter_) presenter_ = Win32Presenter::create(window_);
-  return presenter_ != nullptr;
-}
-
-bool Win32Shell::resize_surface(ClientSize size) {
-  return presenter_ != nullptr && presenter_->resize_surface(size);
-}
-
-std::span<std::uint32_t> Win32Shell::borrow_pixels() {
-  return presenter_ != nullptr ? presenter_->borrow_pixels() : std::span<std::uint32_t>{};
-}
-
-void Win32Shell::present() {
-  if (presenter_ != nullptr) presenter_->present();
+  return presenter_.get();
 }
 
 void Win32Shell::release_presenter() {

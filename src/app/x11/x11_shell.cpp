@@ -30,9 +30,9 @@ bool X11Shell::adopt(Window window) {
   return true;
 }
 
-bool X11Shell::create_presenter() {
+Presenter* X11Shell::create_presenter() {
   presenter_ = X11Presenter::create(DisplayString(display_), window_);
-  return presenter_ != nullptr;
+  return presenter_.get();
 }
 
 Event X11Shell::translate_event(const XEvent& x_event) {
@@ -47,18 +47,6 @@ Event X11Shell::translate_event(const XEvent& x_event) {
     event.kind = EventKind::CloseRequested;
   }
   return event;
-}
-
-bool X11Shell::resize_surface(ClientSize size) {
-  return presenter_ != nullptr && presenter_->resize_surface(size);
-}
-
-std::span<std::uint32_t> X11Shell::borrow_pixels() {
-  return presenter_ != nullptr ? presenter_->borrow_pixels() : std::span<std::uint32_t>{};
-}
-
-void X11Shell::present() {
-  if (presenter_ != nullptr) presenter_->present();
 }
 
 void X11Shell::release_presenter() {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 
 #include "app/event.h"
 #include "app/loop_shell.h"
@@ -38,12 +37,8 @@ class X11Shell final : public LoopShell {
     if (window_ == 0) return std::nullopt;
     return window_size_;
   }
-  bool create_presenter() override;
+  Presenter* create_presenter() override;
   ClientSize client_size() override { return window_size_; }
-
-  bool resize_surface(ClientSize size) override;
-  std::span<std::uint32_t> borrow_pixels() override;
-  void present() override;
 
   void release_presenter() override;
   void release_window() override { window_ = 0; }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/window_presenter.h"
+#include "app/presenter.h"
 
 // A presenter for the window `window` of the named display, or null.
-std::unique_ptr<WindowPresenter> make_x11_presenter(const char* display_name, unsigned long window);
+std::unique_ptr<Presenter> make_x11_presenter(const char* display_name, unsigned long window);

@@ -260,7 +260,6 @@ void X11Presenter::release() {
   display_ = nullptr;
 }
 
-std::unique_ptr<WindowPresenter> make_x11_presenter(const char* display_name,
-                                                    unsigned long window) {
+std::unique_ptr<Presenter> make_x11_presenter(const char* display_name, unsigned long window) {
   return X11Presenter::create(display_name, static_cast<Window>(window));
 }

@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "app/present_thread.h"
-#include "app/shell.h"
-#include "app/window_presenter.h"
+#include "app/presenter.h"
 
-class X11Presenter final : public WindowPresenter, private PresentThread::Copier {
+class X11Presenter final : public Presenter, private PresentThread::Copier {
  public:
   // Opens a connection of its own to the named display and prepares to draw into
   // `window` there; null if the display or the window cannot be reached. No memory, or a
