@@ -1,7 +1,8 @@
-# The portable core is one static library per folder of src/, each linking only the
-# layers below it: base <- sprites <- scene <- raster <- app. Every library shares the
-# include root src/, so scripts/check-layers also reads the include lines; together they
-# keep every include between folders pointing down.
+# The portable core, the command line's decisions and the platforms' shared kit: one
+# static library per folder of src/, each linking only the layers below it (the order is
+# scripts/check-layers' table; the platforms and programs over them have CMakeLists of
+# their own). Every library shares the include root src/, so check-layers also reads the
+# include lines; together they keep every include between folders pointing down.
 #
 # lumabreeze_layer(NAME FOLDER [DEPENDS layer...] [SOURCES extra...])
 function(lumabreeze_layer name)
@@ -40,8 +41,15 @@ set(LUMABREEZE_AVX512_FLAGS "-mavx512f;-mavx512bw;-mavx512vl;-mavx512dq;-mavx2")
 lumabreeze_layer(lumabreeze-base FOLDER base)
 lumabreeze_layer(lumabreeze-sprites FOLDER sprites
   DEPENDS lumabreeze-base lumabreeze-stb SOURCES "${LUMABREEZE_PICTURES_ASM}")
-lumabreeze_layer(lumabreeze-scene FOLDER scene DEPENDS lumabreeze-sprites)
-lumabreeze_layer(lumabreeze-raster FOLDER raster DEPENDS lumabreeze-scene)
+# The scene's motion needs nothing of the pictures: scene and sprites are siblings.
+lumabreeze_layer(lumabreeze-scene FOLDER scene DEPENDS lumabreeze-base)
+lumabreeze_layer(lumabreeze-raster FOLDER raster DEPENDS lumabreeze-scene lumabreeze-sprites)
 lumabreeze_layer(lumabreeze-app FOLDER app DEPENDS lumabreeze-raster)
-# What the programs, tools, tests and benchmarks link: the whole core.
+# What the programs, tools, tests and benchmarks link: the whole portable core.
 add_library(lumabreeze-core ALIAS lumabreeze-app)
+# The command line's decisions and the one table of endings, beside the core (neither
+# knows the other): the programs, the still tool and the command-line fuzzer link it.
+lumabreeze_layer(lumabreeze-launch FOLDER launch DEPENDS lumabreeze-sprites)
+# What several platforms share over the core: the presenter's thread, the screen's
+# visibility, waits and clocks.
+lumabreeze_layer(lumabreeze-platform-kit FOLDER platform/kit DEPENDS lumabreeze-app)

@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 set(LUMABREEZE_MAINTAINER "Lumabreeze developers <maintainers@lumabreeze.org>" CACHE STRING
     "Maintainer of the Debian package, as 'Name <address>'")
 install(TARGETS lumabreeze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/src/app/x11/lumabreeze.desktop
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lumabreeze.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
 # MATE's and Xfce's screensaver daemons run a theme's program only from a few fixed

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/display_program.h"
+#include "launch/command_line.h"
+#include "launch/display_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string line(size / 2, u'\0');

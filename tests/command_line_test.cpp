@@ -1,5 +1,5 @@
 // Splitting Windows command lines and deciding between showing and quitting.
-#include "app/command_line.h"
+#include "launch/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Choosing the display-program mode and its window from the arguments and
 // XSCREENSAVER_WINDOW, --help and --version, and reading window IDs.
-#include "app/display_program.h"
+#include "launch/display_program.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/deadline_wait.h"
+#include "platform/kit/deadline_wait.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The ideal clock's runs as the tools step them: nights of one length whose steps of t
 // stay even, the nights' clock bits, and frames drawn only from the last refresh of the
 // sky layer on, which must be those of a run that draws every frame.
-#include "app/ideal_run.h"
+#include "common/ideal_run.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // frames reach the window in the order they were drawn, and waiting for the copies
 // (before a resize) or stopping (the release) in the middle of one is safe. Copies held
 // by the test, not clocks, make the cases of a copy in flight.
-#include "app/present_thread.h"
+#include "platform/kit/present_thread.h"
 
 #include <gtest/gtest.h>
 

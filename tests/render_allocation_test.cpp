@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ideal_run.h"
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
+#include "common/ideal_run.h"
 #include "raster/render_frame.h"
 #include "raster/sky.h"
 #include "replaced_allocator.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/ideal_run.h"
 #include "base/instruction_set.h"
 #include "base/worker_pool.h"
+#include "common/ideal_run.h"
 #include "instruction_sets.h"
 #include "raster/render_frame.h"
 #include "render_test_frame.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ideal_run.h"
 #include "base/allocation_count.h"
+#include "common/ideal_run.h"
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
 #include "raster/sky.h"

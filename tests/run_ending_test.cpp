@@ -1,7 +1,7 @@
 // The table of endings: every program's exit status and line for every way a run can
 // end, as the manual page, the display program's tests and the end-to-end suites know
 // them, and the failures of a run read for their kind.
-#include "app/run_ending.h"
+#include "launch/run_ending.h"
 
 #include <gtest/gtest.h>
 

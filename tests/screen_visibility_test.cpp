@@ -1,6 +1,6 @@
 // The reasons no one can see the window, reduced to the core's two events (the exit rules
 // while it is hidden are in app_exit_rules_test.cpp).
-#include "app/screen_visibility.h"
+#include "platform/kit/screen_visibility.h"
 
 #include <gtest/gtest.h>
 

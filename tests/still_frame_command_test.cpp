@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string STILL = LUMABREEZE_BINARY_DIR "/tools/lumabreeze-still";
+const std::string STILL = LUMABREEZE_BINARY_DIR "/bin/lumabreeze-still";
 
 // The exit status of the tool run with the given arguments, its output discarded.
 int run_still(const std::string& arguments) {

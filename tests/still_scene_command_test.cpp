@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string STILL = LUMABREEZE_BINARY_DIR "/tools/lumabreeze-still";
+const std::string STILL = LUMABREEZE_BINARY_DIR "/bin/lumabreeze-still";
 
 struct StillRun {
   int exit_status = -1;

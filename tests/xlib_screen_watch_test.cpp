@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/xlib/screen_watch.h"
+#include "platform/xlib/screen_watch.h"
 #include <X11/extensions/scrnsaver.h>
 // clang-format on
 

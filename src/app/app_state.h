@@ -1,6 +1,6 @@
-// The application's single state record and the handler that the shell calls for every
-// event (event_table.cpp): the exit rules, opening the window, and the frame driver's
-// turns.
+// The application's single state record (made and released in app_state.cpp), the
+// handler that the shell calls for every event (event_table.cpp: the exit rules and the
+// frame driver's turns), and opening the window (open_window.cpp).
 #pragma once
 
 #include <cstdint>

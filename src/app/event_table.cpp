@@ -1,8 +1,8 @@
 // The event table and the exit rules: every event the shell delivers passes through
 // handle_event, which opens the window, ends the run on the first sign of a user and
 // hands redraws and idle turns to the frame driver.
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/frame_driver.h"
@@ -31,11 +31,6 @@ void apply_motion_rule(AppState& state, double dx, double dy, Shell& shell) {
 }
 
 }  // namespace
-
-AppState::AppState(unsigned threads)
-    : workers(threads),
-      sprite_scratches(picture_threads(workers)),
-      instruction_set(fastest_instruction_set()) {}
 
 void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock) {
   switch (event.kind) {
@@ -81,53 +76,4 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
     case EventKind::OtherNotification:
       break;
   }
-}
-
-namespace {
-
-// The pictures depend only on the size: when the platform can tell it before the window
-// exists, they are prepared while it is created.
-void start_preparing_pictures(AppState& state, Shell& shell) {
-  if (state.window_scene || state.pictures_ahead) return;
-  const std::optional<ClientSize> size = shell.expected_client_size();
-  if (!size || size->width == 0 || size->height == 0 || size->width > MAX_SURFACE_SIDE_PX ||
-      size->height > MAX_SURFACE_SIDE_PX) {
-    return;
-  }
-  state.pictures_ahead = start_pictures_ahead(
-      picture_sizes_for_height(size->height),
-      PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
-}
-
-}  // namespace
-
-void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
-  if (state.presenter != nullptr) return;
-  start_preparing_pictures(state, shell);
-  if (!shell.create_window()) {
-    shell.request_exit();
-    return;
-  }
-  Presenter* presenter = shell.create_presenter();
-  if (presenter == nullptr) {
-    shell.request_exit();
-    shell.release_window();
-    return;
-  }
-  state.presenter = presenter;
-  make_frame_due_now(state, clock);
-}
-
-void release_app_state(AppState& state, Shell& shell) {
-  // The surface is the window's last holder: its drawing resources go before the
-  // window closes, and the scene goes last. The window leaves the screen before all of
-  // that: letting go of the surface waits for the copy in flight.
-  if (state.presenter != nullptr) {
-    shell.take_window_off_screen();
-    state.presenter = nullptr;
-    shell.release_presenter();
-    shell.release_window();
-  }
-  state.pictures_ahead.reset();
-  state.window_scene.reset();
 }

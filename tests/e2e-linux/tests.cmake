@@ -41,3 +41,9 @@ lumabreeze_add_test(NAME e2e_linux_screensaver_daemons NEEDS display package roo
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/screensaver_daemons.sh ${CMAKE_BINARY_DIR}
           $<TARGET_FILE:send-close-request>
   PROPERTIES RUN_SERIAL TRUE TIMEOUT 900 SKIP_RETURN_CODE 77)
+
+# The full-screen window's other presenter, SDL's window surface, under SDL's dummy video
+# driver: no display needed, only the program.
+lumabreeze_add_test(NAME sdl_window_surface LABELS program
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/sdl_window_surface.sh $<TARGET_FILE:lumabreeze>
+  PROPERTIES TIMEOUT 120)

@@ -3,20 +3,22 @@
 # same objects into two folders a few seconds apart, gives the same bytes, so nothing
 # of the time or the folder (the header's time stamp and checksum) gets into the file.
 # The link is the step that used to write the time; the compiled objects carry neither.
-# Usage: scr_link_reproducible.sh PATH/TO/lumabreeze.scr (inside its build tree)
+# Usage: scr_link_reproducible.sh PATH/TO/lumabreeze.scr (in its build tree's bin)
 set -u -o pipefail
 
 scr=${1:?path of lumabreeze.scr}
 [ -f "$scr" ] || { echo "FAIL: $scr does not exist; build the windows preset first"; exit 1; }
-tree=$(realpath "$(dirname "$scr")/../../..")
+tree=$(realpath "$(dirname "$scr")/..")
 target=$(realpath --relative-to="$tree" "$scr")
-implib=$(dirname "$target")/liblumabreeze.dll.a
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The link command exactly as the build ran it, last of the commands behind the .scr.
 link=$(ninja -C "$tree" -t commands "$target" | tail -n 1)
 [[ $link == *" -o $target "* ]] || { echo "FAIL: no link command for $target: $link"; exit 1; }
+# The import library the link also writes, which goes into each folder too.
+implib=$(sed -n 's/.*-Wl,--out-implib,\([^ ]*\).*/\1/p' <<<"$link")
+[ -n "$implib" ] || { echo "FAIL: the link command names no import library: $link"; exit 1; }
 
 link_into() {
   mkdir -p "$1"

@@ -2,7 +2,7 @@
 # since it owns the pointer and keyboard of its display, and what the .scr holds. The
 # .scr comes from the tree of the windows preset named by LUMABREEZE_WINDOWS_BUILD_DIR,
 # which the project's test command builds first.
-set(windows_scr ${LUMABREEZE_WINDOWS_BUILD_DIR}/src/app/win32/lumabreeze.scr)
+set(windows_scr ${LUMABREEZE_WINDOWS_BUILD_DIR}/bin/lumabreeze.scr)
 # cursor-probe comes from the Linux display suites (tests/e2e-linux/tests.cmake).
 lumabreeze_add_test(NAME e2e_wine NEEDS display wine windows
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run.sh ${windows_scr} $<TARGET_FILE:cursor-probe>

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/win32/frame_timer.h"
-#include "app/win32/message_translation.h"
-#include "app/win32/performance_clock.h"
-#include "app/win32/screen_messages.h"
-#include "app/win32/win32_shell.h"
 #include "base/usable_cpus.h"
+#include "platform/win32/frame_timer.h"
+#include "platform/win32/message_translation.h"
+#include "platform/win32/performance_clock.h"
+#include "platform/win32/screen_messages.h"
+#include "platform/win32/win32_shell.h"
 #include "scene/frame_clock.h"
 #include "window_placement.h"
 

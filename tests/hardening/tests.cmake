@@ -17,9 +17,9 @@ if(CMAKE_READELF)
     lumabreeze_add_test(NAME ${architecture}_program_hardened NEEDS ${architecture}
       LABELS hardening
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/elf_hardening.sh ${CMAKE_READELF}
-              ${LUMABREEZE_${upper}_BUILD_DIR}/src/app/sdl/lumabreeze --fortified)
+              ${LUMABREEZE_${upper}_BUILD_DIR}/bin/lumabreeze --fortified)
   endforeach()
 endif()
 lumabreeze_add_test(NAME scr_hardened NEEDS windows LABELS hardening
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pe_hardening.sh
-          ${LUMABREEZE_WINDOWS_BUILD_DIR}/src/app/win32/lumabreeze.scr)
+          ${LUMABREEZE_WINDOWS_BUILD_DIR}/bin/lumabreeze.scr)

@@ -75,7 +75,7 @@ lays_out() {
   [[ $(readlink "$display_program") == ../../bin/lumabreeze ]] ||
     { echo "    $display_program is not a relative link to bin/lumabreeze"; return 1; }
   runs "$display_program" || { echo "    the program does not run through the link"; return 1; }
-  cmp -s "$entry" "$source_dir/src/app/x11/lumabreeze.desktop" ||
+  cmp -s "$entry" "$source_dir/packaging/lumabreeze.desktop" ||
     { echo "    no desktop entry at $entry"; return 1; }
   grep -qx 'Exec=/usr/libexec/xscreensaver/lumabreeze -root' "$entry" ||
     { echo "    Exec is not '/usr/libexec/xscreensaver/lumabreeze -root'"; return 1; }

@@ -11,9 +11,9 @@ set -u -o pipefail
 architecture=${1:?architecture: arm64 or armhf}
 foreign_build=${2:?path of the cross build tree}
 shopt -s nullglob
-tests=("$foreign_build"/tests/*_test)
+tests=("$foreign_build"/bin/*_test)
 if [ ${#tests[@]} -eq 0 ]; then
-  echo "FAIL: no unit tests in $foreign_build/tests; build the linux-$architecture preset first"
+  echo "FAIL: no unit tests in $foreign_build/bin; build the linux-$architecture preset first"
   exit 1
 fi
 

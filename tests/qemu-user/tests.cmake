@@ -18,7 +18,7 @@ foreach(one IN ZIP_LISTS architectures emulators sysroots)
     PROPERTIES TIMEOUT 2400)
   lumabreeze_add_test(NAME ${architecture}_still_matches_x86_64 NEEDS qemu ${architecture}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/compare_still.sh ${architecture}
-            ${tree}/tools/lumabreeze-still $<TARGET_FILE:lumabreeze-still>
+            ${tree}/bin/lumabreeze-still $<TARGET_FILE:lumabreeze-still>
     PROPERTIES TIMEOUT 900)
   lumabreeze_add_test(NAME ${architecture}_package NEEDS package qemu ${architecture}
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package-linux/run.sh ${tree}

@@ -5,7 +5,7 @@
 # a missing file fails the tests.
 set(windows_installer ${LUMABREEZE_WINDOWS_BUILD_DIR}/lumabreeze-${PROJECT_VERSION}-x64.msi)
 set(windows_zip ${LUMABREEZE_WINDOWS_BUILD_DIR}/lumabreeze-${PROJECT_VERSION}-windows-x64.zip)
-set(windows_scr ${LUMABREEZE_WINDOWS_BUILD_DIR}/src/app/win32/lumabreeze.scr)
+set(windows_scr ${LUMABREEZE_WINDOWS_BUILD_DIR}/bin/lumabreeze.scr)
 # Its own virtual display and Wine prefix; some 30 s.
 lumabreeze_add_test(NAME windows_installer NEEDS display wine windows LABELS package
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_installer.sh

@@ -7,9 +7,9 @@ set -u -o pipefail
 
 windows_build=${1:?path of the windows build tree}
 shopt -s nullglob
-tests=("$windows_build"/tests/*_test.exe)
+tests=("$windows_build"/bin/*_test.exe)
 if [ ${#tests[@]} -eq 0 ]; then
-  echo "FAIL: no unit tests in $windows_build/tests; build the windows preset first"
+  echo "FAIL: no unit tests in $windows_build/bin; build the windows preset first"
   exit 1
 fi
 

@@ -7,5 +7,5 @@ lumabreeze_add_test(NAME wine_unit_tests NEEDS wine windows
   PROPERTIES TIMEOUT 900)
 lumabreeze_add_test(NAME wine_still_matches_linux NEEDS wine windows
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/compare_still.sh
-          ${LUMABREEZE_WINDOWS_BUILD_DIR}/tools/lumabreeze-still.exe $<TARGET_FILE:lumabreeze-still>
+          ${LUMABREEZE_WINDOWS_BUILD_DIR}/bin/lumabreeze-still.exe $<TARGET_FILE:lumabreeze-still>
   PROPERTIES TIMEOUT 900)

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ideal_run.h"
 #include "arguments.h"
 #include "base/allocation_count.h"
 #include "base/instruction_set.h"
 #include "base/usable_cpus.h"
 #include "base/worker_pool.h"
 #include "commands.h"
+#include "common/ideal_run.h"
 #include "common/png_file.h"
 #include "raster/render_frame.h"
 #include "raster/sky.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/ideal_run.h"
 #include "arguments.h"
 #include "commands.h"
+#include "common/ideal_run.h"
 #include "raster/sky.h"
 #include "scene/scene.h"
 #include "sprites/scene_pictures.h"
