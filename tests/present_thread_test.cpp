@@ -22,14 +22,15 @@ namespace {
 constexpr std::chrono::minutes HELD_COPY_LIMIT{2};
 
 // A backend's two buffers, each holding the number of the frame drawn into it, and a
-// copy that takes a few milliseconds, or that a test holds until it lets it go.
+// copy that takes a few milliseconds, or that a test holds until it lets it go (or,
+// with `until_stopping`, until that presenter's stop has begun).
 class SlowCopier final : public PresentThread::Copier {
  public:
+  PresentThread* until_stopping = nullptr;
   std::array<std::vector<std::uint64_t>, 2> buffers{std::vector<std::uint64_t>(64),
                                                     std::vector<std::uint64_t>(64)};
   std::chrono::microseconds copy_time{3000};
   std::atomic<bool> held{false};  // copies wait until this is false (or the limit passes)
-  std::chrono::milliseconds hold_limit{HELD_COPY_LIMIT};
   // The buffer whose copy is running, or -1.
   std::atomic<int> copying{-1};
   std::atomic<int> started{0};
@@ -42,8 +43,9 @@ class SlowCopier final : public PresentThread::Copier {
     // made to it meanwhile.
     const std::vector<std::uint64_t>& pixels = buffers[buffer];
     const std::uint64_t frame = pixels.front();
-    const auto held_until = std::chrono::steady_clock::now() + hold_limit;
+    const auto held_until = std::chrono::steady_clock::now() + HELD_COPY_LIMIT;
     while (held.load() && std::chrono::steady_clock::now() < held_until) {
+      if (until_stopping != nullptr && until_stopping->stopping()) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(copy_time);
@@ -123,15 +125,12 @@ TEST(PresentThread, AResizeInTheMiddleOfACopyWaitsForItThenReplacesTheBuffers) {
 TEST(PresentThread, StoppingInTheMiddleOfACopyEndsItAndCopiesNothingAfter) {
   SlowCopier copier;
   copier.held = true;
-  // Here the limit is what ends the copy in flight, from inside the stop that waits for
-  // it, and nothing outside the presenter can tell when the stop has begun: the one
-  // limit of seconds, long enough that only a host stalled for as long between the
-  // copy's start and the stop could see the frame behind it copied.
-  copier.hold_limit = std::chrono::seconds(2);
   PresentThread presenter(copier);
+  // The copy in flight is held until the stop that waits for it has begun.
+  copier.until_stopping = &presenter;
   draw(presenter, copier, 1);
   draw(presenter, copier, 2);  // waits its turn behind frame 1
-  // Frame 1's copy has begun and cannot end before its limit: stop comes in the middle.
+  // Frame 1's copy has begun and cannot end before the stop has: it comes in the middle.
   while (copier.started.load() == 0) std::this_thread::yield();
   presenter.stop();
   // The copy in flight has finished; the frame waiting behind it is dropped.

@@ -67,6 +67,11 @@ void PresentThread::stop() {
   waiting_count_ = 0;
 }
 
+bool PresentThread::stopping() {
+  const std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
 void PresentThread::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
