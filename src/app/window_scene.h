@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/shell.h"
+#include "app/presenter.h"
 #include "raster/sky.h"
 #include "scene/scene.h"
 #include "sprites/scene_pictures.h"

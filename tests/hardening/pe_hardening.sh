@@ -12,14 +12,10 @@ command -v "$objdump" >/dev/null || { echo "FAIL: $objdump is not installed"; ex
 
 # "DllCharacteristics 00000160" followed by one flag's name per line.
 characteristics=$("$objdump" -p "$program" | awk '/^DllCharacteristics/ {on = 1; next} on && /^\t\t/ {print $1; next} {on = 0}')
-failures=0
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
 for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
-  if grep -qx "$flag" <<<"$characteristics"; then
-    echo "ok - $flag"
-  else
-    echo "not ok - $flag"
-    failures=$((failures + 1))
-  fi
+  check "$flag" grep -qx "$flag" <<<"$characteristics"
 done
 if [ "$failures" -ne 0 ]; then
   echo "FAIL: $program lacks $failures protection(s); it has: $(echo $characteristics)"

@@ -20,20 +20,6 @@ fi
 # shellcheck source=tests/qemu-user/emulator.sh
 source "$(dirname "$0")/emulator.sh"
 
-failures=0
-for test in "${tests[@]}"; do
-  name=$(basename "$test")
-  if run_foreign "$test" >"$work/$name.log" 2>&1; then
-    echo "ok [${SECONDS} s]: $name: $(grep -E '^\[  PASSED  \]' "$work/$name.log")"
-  else
-    echo "FAIL [${SECONDS} s]: $name"
-    grep -E -A 12 'Failure|FAILED|error' "$work/$name.log" | head -n 60
-    failures=$((failures + 1))
-  fi
-done
-
-if [ "$failures" -ne 0 ]; then
-  echo "$failures of ${#tests[@]} test programs failed"
-  exit 1
-fi
-echo "all ${#tests[@]} test programs passed"
+# shellcheck source=tests/test_programs.sh
+source "$(dirname "$0")/../test_programs.sh"
+run_test_programs run_foreign "${tests[@]}"

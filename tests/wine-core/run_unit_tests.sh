@@ -16,20 +16,6 @@ fi
 # shellcheck source=tests/wine-core/wine_prefix.sh
 source "$(dirname "$0")/wine_prefix.sh"
 
-failures=0
-for test in "${tests[@]}"; do
-  name=$(basename "$test" .exe)
-  if wine "$test" >"$work/$name.log" 2>&1; then
-    echo "ok [${SECONDS} s]: $name: $(tr -d '\r' <"$work/$name.log" | tail -n 1)"
-  else
-    echo "FAIL [${SECONDS} s]: $name"
-    tr -d '\r' <"$work/$name.log" | grep -E -A 12 'Failure|FAILED|error' | head -n 60
-    failures=$((failures + 1))
-  fi
-done
-
-if [ "$failures" -ne 0 ]; then
-  echo "$failures of ${#tests[@]} test programs failed"
-  exit 1
-fi
-echo "all ${#tests[@]} test programs passed"
+# shellcheck source=tests/test_programs.sh
+source "$(dirname "$0")/../test_programs.sh"
+run_test_programs wine "${tests[@]}"

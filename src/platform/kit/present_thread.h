@@ -43,8 +43,8 @@ class PresentThread {
   // Waits for the copy in flight, drops what was handed over and not yet begun, and
   // ends the thread: nothing is copied after it returns. Later presents copy nothing.
   void stop();
-  // Whether stop has begun: from any thread, a copy that waits on something else among
-  // them, can tell that nothing will be copied after it.
+  // Whether stop has begun, asked from any thread: a copy that waits on something can
+  // tell from it that nothing will be copied after it.
   bool stopping();
 
  private:
