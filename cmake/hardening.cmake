@@ -23,9 +23,17 @@ endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>")
 # The C library's fortified calls exist only in optimised code, and a distribution's
 # flags that choose a level of their own (Debian's CPPFLAGS, folded into the compiler
-# flags) are left to it.
-if(NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
-  add_compile_definitions("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>")
+# flags) are left to it. LUMABREEZE_FORTIFIED says which came of it, for the test that
+# reads the program (tests/hardening): true, false, or true in optimised builds.
+set(hardening_flags "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
+if(NOT hardening_flags MATCHES "_FORTIFY_SOURCE")
+  set(fortified_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  add_compile_definitions("$<${fortified_configs}:_FORTIFY_SOURCE=2>")
+  set(LUMABREEZE_FORTIFIED "${fortified_configs}")
+elseif(hardening_flags MATCHES "_FORTIFY_SOURCE=[1-9]")
+  set(LUMABREEZE_FORTIFIED 1)
+else()
+  set(LUMABREEZE_FORTIFIED 0)
 endif()
 include(CheckPIESupported)
 check_pie_supported()

@@ -38,8 +38,5 @@ if [ "$fortified" = --fortified ]; then
   check "fortified C library calls (${checked_calls//$'\n'/ })" test -n "$checked_calls"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "FAIL: $failures hardening check(s) failed for $program"
-  exit 1
-fi
+checks_summary || { echo "FAIL: $failures hardening check(s) failed for $program"; exit 1; }
 echo "ok: $program is hardened"

@@ -17,8 +17,8 @@ source "$(dirname "$0")/../checks.sh"
 for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
   check "$flag" grep -qx "$flag" <<<"$characteristics"
 done
-if [ "$failures" -ne 0 ]; then
+checks_summary || {
   echo "FAIL: $program lacks $failures protection(s); it has: $(echo $characteristics)"
   exit 1
-fi
+}
 echo "ok: $program is hardened"

@@ -1,13 +1,11 @@
 # The hardening of the programs that ship (cmake/hardening.cmake), read from the finished
 # files: this tree's Linux program, and the .scr and the ARM programs of the cross trees
-# when they are named. The fortified calls exist only in optimised code.
+# when they are named.
 if(NOT LUMABREEZE_HARDENING)
   return()
 endif()
-set(fortified "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:--fortified>")
-if("${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE=[1-9]")
-  set(fortified --fortified)
-endif()
+# Fortified as the build decided (cmake/hardening.cmake).
+set(fortified "$<$<BOOL:${LUMABREEZE_FORTIFIED}>:--fortified>")
 if(CMAKE_READELF)
   lumabreeze_add_test(NAME linux_program_hardened LABELS hardening
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/elf_hardening.sh ${CMAKE_READELF}

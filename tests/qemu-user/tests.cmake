@@ -2,13 +2,7 @@
 # the still tool against the native one, and the ARM program's install rules and Debian
 # package. Each runs the tree of its preset named by LUMABREEZE_<ARCHITECTURE>_BUILD_DIR
 # (linux-arm64, linux-armhf), which the project's test command builds first.
-set(architectures arm64 armhf)
-set(emulators qemu-aarch64 qemu-arm)
-set(sysroots /usr/aarch64-linux-gnu /usr/arm-linux-gnueabihf)
-foreach(one IN ZIP_LISTS architectures emulators sysroots)
-  set(architecture ${one_0})
-  set(emulator ${one_1})
-  set(sysroot ${one_2})
+foreach(architecture arm64 armhf)
   string(TOUPPER "${architecture}" upper)
   set(tree ${LUMABREEZE_${upper}_BUILD_DIR})
   # Every unit test program one after the other under emulation: five or six minutes on
@@ -22,6 +16,6 @@ foreach(one IN ZIP_LISTS architectures emulators sysroots)
     PROPERTIES TIMEOUT 900)
   lumabreeze_add_test(NAME ${architecture}_package NEEDS package qemu ${architecture}
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package-linux/run.sh ${tree}
-            ${emulator} -L ${sysroot} -E LD_LIBRARY_PATH=${sysroot}/lib
+            bash ${CMAKE_CURRENT_LIST_DIR}/run_program.sh ${architecture}
     PROPERTIES TIMEOUT 300)
 endforeach()
