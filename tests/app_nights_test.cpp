@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "even_steps.h"
 #include "fake_shell.h"
 #include "process_resources.h"
 #include "render_test_frame.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr std::int64_t SECOND_NS = 1'000'000'000;
 constexpr std::int64_t HOUR_NS = 3600 * SECOND_NS;
-constexpr float DEADLINE_STEP_S = 0.016667f;
-// Frames one deadline apart may have t's lie apart by the deadline step give or take
-// one step of the single that holds t, which below NIGHT_LENGTH_S (2^16 s) is at most
-// 2^-8 s. Past 2^16 s the steps of t would be 15.6 and 23.4 ms, and this fails.
-constexpr float T_STEP_TOLERANCE_S = 1.0f / 256.0f;
 
 // The loop, its state and its clock, at a small size.
 struct LoopRun {

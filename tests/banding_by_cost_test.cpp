@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/xorshift32.h"
+
 namespace {
 
 constexpr std::int64_t US = 1'000;
@@ -53,18 +55,16 @@ struct MachineCase {
 // within 5 % either way, and one frame in 40 twice as slow (a page fault, a neighbour).
 class Noise {
  public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
+  explicit Noise(std::uint32_t seed) : random_{seed} {}
   std::int64_t apply(std::int64_t ns) {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    if (state_ % 40 == 0) return 2 * ns;
-    const double within = static_cast<double>(state_ % 1001) / 1000.0;  // 0 to 1
+    const std::uint32_t draw = random_.next_u32();
+    if (draw % 40 == 0) return 2 * ns;
+    const double within = static_cast<double>(draw % 1001) / 1000.0;  // 0 to 1
     return static_cast<std::int64_t>(static_cast<double>(ns) * (0.95 + 0.1 * within));
   }
 
  private:
-  std::uint32_t state_;
+  XorShift32 random_;
 };
 
 constexpr std::uint32_t NOISE_SEED = 0x9E3779B9u;
@@ -156,8 +156,8 @@ TEST(BandingByCost, EachSizeSettlesOnTheFewestThreadsThatKeepItUnderTheThreshold
 }
 
 TEST(BandingByCost, TakesBandsWhereTheyPayAndLeavesThemAfterASlowSpell) {
-  // 1080p on a shared 2-core machine: 2.86 ms on one thread, 3.35 ms in bands; a slow
-  // spell (a compile beside it, a slow clock) more than triples both.
+  // 1080p on a shared 2-core machine: 2.86 ms on one thread; a slow spell (a compile
+  // beside it, a slow clock) more than triples it.
   constexpr FrameCost two_core_1080p{2'860 * US, 0.17};
   constexpr FrameCost two_core_1080p_busy{10 * MS, 0.17};
   // 1080p on 16 threads: nine bands of 128 rows, each thread's share tiny.
@@ -166,37 +166,34 @@ TEST(BandingByCost, TakesBandsWhereTheyPayAndLeavesThemAfterASlowSpell) {
     const char* name;
     unsigned threads;
     std::vector<Spell> spells;
-    unsigned threads_after;
   };
   const std::vector<Case> cases = {
-      {"2 threads, cheap: one thread", 2, {{two_core_1080p, 600, 1}}, 1},
-      {"2 threads, a slow spell: bands", 2, {{two_core_1080p_busy, 60, 2}}, 2},
-      {"16 threads, a slow spell: the two threads that do", 16, {{{10 * MS, 0.05}, 60, 2}}, 2},
+      {"2 threads, cheap: one thread", 2, {{two_core_1080p, 600, 1}}},
+      {"2 threads, a slow spell: bands", 2, {{two_core_1080p_busy, 60, 2}}},
+      {"16 threads, a slow spell: the two threads that do", 16, {{{10 * MS, 0.05}, 60, 2}}},
       {"2 threads, after a slow spell: one thread again",
        2,
-       {{two_core_1080p_busy, 600, 2}, {two_core_1080p, 121, 1}},
-       1},
+       {{two_core_1080p_busy, 600, 2}, {two_core_1080p, 121, 1}}},
       {"16 threads, after a slow spell: one thread again",
        16,
-       {{{10 * MS, 0.05}, 600, 2}, {sixteen_1080p, 121, 1}},
-       1},
-      {"between the thresholds one thread stays", 2, {{{7 * MS, 0.4}, 600, 1}}, 1},
+       {{{10 * MS, 0.05}, 600, 2}, {sixteen_1080p, 121, 1}}},
+      {"between the thresholds one thread stays", 2, {{{7 * MS, 0.4}, 600, 1}}},
       {"between the thresholds bands stay",
        2,
-       {{two_core_1080p_busy, 60, 2}, {{7 * MS, 0.4}, 600, 2}},
-       2},
+       {{two_core_1080p_busy, 60, 2}, {{7 * MS, 0.4}, 600, 2}}},
   };
   for (const Case& c : cases) {
     WorkerPool pool(c.threads);
     const FrameBuffer frame{{}, 1920, 1080};
     BandingByCost choice;
-    for (const Spell& spell : c.spells) {
+    for (std::size_t s = 0; s < c.spells.size(); ++s) {
+      const Spell& spell = c.spells[s];
       for (int i = 0; i < spell.frames; ++i) {
         const FrameBanding banding = choose_banding(choice, pool, fastest_instruction_set());
         record_drawing_time(choice, banding, frame, spell.cost.on(sharing_threads(frame, banding)));
       }
+      EXPECT_EQ(choice.threads, spell.settled_threads) << c.name << ", spell " << s;
     }
-    EXPECT_EQ(choice.threads, c.threads_after) << c.name;
   }
 }
 

@@ -395,10 +395,16 @@ TEST(Banding, AFrameInBandsWakesOnlyTheThreadsItNeeds) {
     const int target = shell.presents + frames;
     while (shell.presents < target) shell.turn();
   };
-  // 10 ms a frame on one thread: two threads' shares come to 5 ms.
+  // 10 ms a frame, however many threads draw it (the fake clock charges by the reading):
+  // bands on two threads, and below 12 ms no thread more.
   clock.step_per_read_ns = 10 * MS;
   draw_frames(30);
   ASSERT_EQ(state.banding.threads, 2u);
+  // What the next frame is drawn with: six bands, shared among two threads of the four.
+  const FrameBuffer frame{{}, shell.size.width, shell.size.height};
+  EXPECT_EQ(
+      sharing_threads(frame, choose_banding(state.banding, state.workers, state.instruction_set)),
+      2u);
   // Each job of a frame (the sky's refresh, the bands) wakes one worker at most.
   const std::uint64_t joined_before = state.workers.workers_joined();
   constexpr int frames = 100;

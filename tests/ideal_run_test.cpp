@@ -5,22 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "even_steps.h"
 #include "render_test_frame.h"
 #include "scene/frame_clock.h"
 #include "scene/scene_seed.h"
 
 namespace {
-
-// The deadline step give or take one step of the single that holds t below 2^16 s.
-constexpr float T_STEP_TOLERANCE_S = 1.0f / 256.0f;
-
-bool step_is_even(float from_t, float to_t) {
-  return std::fabs((to_t - from_t) - 0.016667f) <= T_STEP_TOLERANCE_S;
-}
 
 TEST(IdealNights, EveryStepOfANightIsEvenAndTheNextNightStartsWhereTReachesItsLength) {
   const std::uint64_t night_frames = ideal_night_frames();

@@ -54,6 +54,8 @@ TEST(WorkerPool, RunsEveryPartOnceForAnyNumberOfThreads) {
 struct Company {
   Counts counts;
   std::atomic<int> begun{0};
+  // Whether the first part saw another begin, rather than giving up waiting.
+  std::atomic<bool> kept_company{false};
   explicit Company(std::size_t parts) : counts(parts) {}
 };
 
@@ -65,6 +67,7 @@ void wait_for_company(void* context, std::uint64_t part) {
   while (company.begun.load() < 2 && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  company.kept_company = company.begun.load() >= 2;
 }
 
 TEST(WorkerPool, AJobOfNPartsWakesAtMostNMinusOneWorkers) {
@@ -76,7 +79,7 @@ TEST(WorkerPool, AJobOfNPartsWakesAtMostNMinusOneWorkers) {
       Company company(parts);
       pool.run(parts, wait_for_company, &company);
       for (const std::atomic<int>& runs : company.counts.runs) ASSERT_EQ(runs.load(), 1) << parts;
-      ASSERT_GE(company.begun.load(), 2) << "no worker joined a job of " << parts << " parts";
+      ASSERT_TRUE(company.kept_company.load()) << "no worker joined a job of " << parts << " parts";
     }
     const std::uint64_t joined = pool.workers_joined() - joined_before;
     EXPECT_LE(joined, jobs * std::min<std::uint64_t>(parts - 1, 7)) << parts << " parts";
@@ -112,7 +115,8 @@ TEST(WorkerPool, AJobLimitedToTThreadsWakesAtMostTMinusOneWorkers) {
       Company company(parts);
       pool.run(parts, wait_for_company, &company, threads);
       for (const std::atomic<int>& runs : company.counts.runs) ASSERT_EQ(runs.load(), 1) << threads;
-      ASSERT_GE(company.begun.load(), 2) << "no worker joined a job of " << threads << " threads";
+      ASSERT_TRUE(company.kept_company.load())
+          << "no worker joined a job of " << threads << " threads";
     }
     const std::uint64_t joined = pool.workers_joined() - joined_before;
     EXPECT_LE(joined, jobs * (std::min(threads, 8u) - 1)) << threads << " threads";

@@ -64,8 +64,7 @@ EndingRule ending_rule(Program program, RunEnding ending) {
   return ENDINGS[static_cast<std::size_t>(ending)].rules[static_cast<std::size_t>(program)];
 }
 
-int end_run(Program program, RunEnding ending, std::string_view detail, std::FILE* errors) {
-  const EndingRule rule = ending_rule(program, ending);
+int end_by_rule(const EndingRule& rule, std::string_view detail, std::FILE* errors) {
   if (rule.speaks && errors != nullptr) {
     std::fwrite(rule.said_before.data(), 1, rule.said_before.size(), errors);
     std::fwrite(detail.data(), 1, detail.size(), errors);
@@ -73,6 +72,10 @@ int end_run(Program program, RunEnding ending, std::string_view detail, std::FIL
     std::fputc('\n', errors);
   }
   return rule.status;
+}
+
+int end_run(Program program, RunEnding ending, std::string_view detail, std::FILE* errors) {
+  return end_by_rule(ending_rule(program, ending), detail, errors);
 }
 
 int end_run_after(Program program, std::exception_ptr failure, std::FILE* errors) {

@@ -48,6 +48,10 @@ struct EndingRule {
 
 EndingRule ending_rule(Program program, RunEnding ending);
 
+// Ends as one rule says: writes its line with the detail (if the rule speaks) to
+// `errors` and returns its exit status. Shared with the still tool's own table.
+int end_by_rule(const EndingRule& rule, std::string_view detail, std::FILE* errors);
+
 // Ends a run the way the table says: writes its line (if the rule speaks) to `errors`
 // and returns the exit status.
 int end_run(Program program, RunEnding ending, std::string_view detail, std::FILE* errors);

@@ -6,25 +6,25 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "launch/run_ending.h"
+
 namespace {
 
-struct StillEndingRule {
+struct StillEndingRow {
   StillEnding ending;
-  int status;
-  bool speaks;
-  std::string_view said_before;
-  std::string_view said_after;
+  EndingRule rule;
 };
 
-constexpr std::array<StillEndingRule, 4> ENDINGS = {{
-    {StillEnding::Done, 0, false, {}, {}},
+constexpr std::array<StillEndingRow, 4> ENDINGS = {{
+    {StillEnding::Done, {}},
     // A usage error shows the usage after its reason.
-    {StillEnding::UsageError, 2, true, "lumabreeze-still: ",
-     " (usage: lumabreeze-still scene --size WxH --clock-bits N [--frames F] | "
-     "frame --size WxH --clock-bits N --frames F --out FILE.png [--threads T] | "
-     "sprite --picture I --size N --out PREFIX)"},
-    {StillEnding::CannotWrite, 1, true, "lumabreeze-still: cannot write ", ""},
-    {StillEnding::Failed, 1, true, "lumabreeze-still: ", ""},
+    {StillEnding::UsageError,
+     {2, true, "lumabreeze-still: ",
+      " (usage: lumabreeze-still scene --size WxH --clock-bits N [--frames F] | "
+      "frame --size WxH --clock-bits N --frames F --out FILE.png [--threads T] | "
+      "sprite --picture I --size N --out PREFIX)"}},
+    {StillEnding::CannotWrite, {1, true, "lumabreeze-still: cannot write ", ""}},
+    {StillEnding::Failed, {1, true, "lumabreeze-still: ", ""}},
 }};
 
 constexpr bool rows_in_order() {
@@ -35,23 +35,12 @@ constexpr bool rows_in_order() {
 }
 static_assert(rows_in_order(), "one row per ending, in the enumeration's order");
 
-void write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
 }  // namespace
 
 int still_status(StillEnding ending) {
-  return ENDINGS[static_cast<std::size_t>(ending)].status;
+  return ENDINGS[static_cast<std::size_t>(ending)].rule.status;
 }
 
 int end_still(StillEnding ending, std::string_view detail) {
-  const StillEndingRule& rule = ENDINGS[static_cast<std::size_t>(ending)];
-  if (rule.speaks) {
-    write(rule.said_before);
-    write(detail);
-    write(rule.said_after);
-    write("\n");
-  }
-  return rule.status;
+  return end_by_rule(ENDINGS[static_cast<std::size_t>(ending)].rule, detail, stderr);
 }
