@@ -97,7 +97,9 @@ function(lumabreeze_add_test)
   endif()
   add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
   set(labels ${arg_NEEDS} ${arg_LABELS})
-  set_tests_properties(${arg_NAME} PROPERTIES LABELS "${labels}" ${arg_PROPERTIES})
+  # Where a failed run keeps its logs until the next run (tests/work_folder.sh).
+  set_tests_properties(${arg_NAME} PROPERTIES LABELS "${labels}"
+    ENVIRONMENT "LUMABREEZE_TEST_LOGS=${CMAKE_BINARY_DIR}/test-logs/${arg_NAME}" ${arg_PROPERTIES})
 endfunction()
 
 function(lumabreeze_report_unregistered_tests)
