@@ -5,7 +5,10 @@
 # the same test, since the temporary folder goes with the run. Sourced.
 #
 #   make_work_folder NAME     sets $work to a new temporary folder and clears what an
-#                             earlier run left in the logs folder
+#                             earlier run left in the logs folder; a hang-up, an
+#                             interrupt or a termination (the test runner's time limit)
+#                             then ends the script through its exit trap with 128 + the
+#                             signal's number, where bash would hand the trap a 0
 #   end_work_folder STATUS    from the exit trap, with the script's status: when it is
 #                             not 0, copies the folder's files (not Wine prefixes, and
 #                             nothing over 20 MB) into the logs folder; then removes it
@@ -13,6 +16,9 @@
 make_work_folder() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-$1.XXXXXX")
   if [[ -n ${LUMABREEZE_TEST_LOGS:-} ]]; then rm -rf "$LUMABREEZE_TEST_LOGS"; fi
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 
 end_work_folder() {

@@ -5,13 +5,14 @@
 # status 0 on the ending signals and when the window goes away, and rest while no one can
 # see the window. Then a real XScreenSaver daemon runs it as its display program.
 # Usage: display_program.sh PATH_TO_LUMABREEZE PATH_TO_X11_TEST_WINDOW PATH_TO_CURSOR_PROBE
-#                           PATH_TO_FIRST_FRAME_PROBE
+#                           PATH_TO_FIRST_FRAME_PROBE PATH_TO_SCENE_PROBE
 set -uo pipefail
 
 binary=$1
 test_window_helper=$2
 cursor_probe=$3
 first_frame_probe=$4
+scene_probe=$5
 # shellcheck source=tests/e2e-linux/harness.sh
 source "$(dirname "$0")/harness.sh"
 unset XSCREENSAVER_WINDOW
@@ -56,8 +57,9 @@ close_cover() {
   fi
 }
 
+# Every pixel of the region (WxH+X+Y) is black.
 is_black() {
-  [[ $(mean_colour "$1") == "0 0 0" ]]
+  [[ $(x11 import -window root -crop "$1" +repage -format '%[max]' info:) == 0 ]]
 }
 
 # Everything on the screen outside the region (WxH+X+Y) is still the black root.
@@ -76,24 +78,12 @@ top_level_windows() {
   x11 xwininfo -root -children | grep -c '^ *0x'
 }
 
-# Waits until the program draws the scene into the region; fails if it ends instead.
-expect_scene_in() {
-  wait_until 20 is_pastel "$1" || has_exited || true
-  if has_exited; then
-    wait "$app_pid"
-    fail "ended with status $? before drawing: $(cat "$work/stdout" "$work/stderr")"
-    app_pid=""
-    return 1
-  fi
-  is_pastel "$1" || fail "no scene in $1 (mean colour $(mean_colour "$1"))"
-}
-
-# Sends a signal and expects a quiet end with status 0 within 5 s.
+# Sends a signal and expects a quiet end with status 0; reports how soon.
 expect_clean_end_on() {
   local started_ms
   started_ms=$(now_ms)
   kill "-$1" "$app_pid"
-  expect_clean_exit "SIG$1" 5 || return 1
+  expect_clean_exit "SIG$1" || return 1
   echo "    SIG$1: ended after $(($(now_ms) - started_ms)) ms"
 }
 
@@ -148,7 +138,6 @@ case_each_way_of_naming_the_window_draws_only_inside_it() {
     fi
     expect_scene_in "$geometry" || return 1
     black_outside "$geometry" || return 1
-    keeps_changing "$geometry" || return 1
     [[ $(top_level_windows) == "$windows_before" ]] ||
       fail "$naming: a window of its own appeared" || return 1
     x11 xdotool mousemove 600 400
@@ -166,13 +155,16 @@ case_follows_a_resize() {
   launch --window-id "$window"
   expect_scene_in 640x360+320+180 || return 1
   x11 xdotool windowsize "$window" 960 540
-  wait_until 10 is_pastel 960x540+320+180 || fail "did not fill the enlarged window" || return 1
+  # The sky in what the smaller frames left bare, the right and the bottom thirds.
+  wait_until 20 shows_sky 320x540+960+180 ||
+    fail "did not fill the enlarged window ($(cat "$work/scene-probe.log"))" || return 1
+  wait_until 20 shows_sky 960x180+320+540 ||
+    fail "did not fill the enlarged window ($(cat "$work/scene-probe.log"))" || return 1
   black_outside 960x540+320+180 || return 1
   x11 xdotool windowsize "$window" 480 270
-  wait_until 10 is_black 400x200+900+500 || fail "the uncovered part stayed drawn" || return 1
-  wait_until 10 is_pastel 480x270+320+180 || fail "no scene in the shrunken window" || return 1
+  wait_until 20 is_black 400x200+900+500 || fail "the uncovered part stayed drawn" || return 1
+  expect_scene_in 480x270+320+180 || return 1
   black_outside 480x270+320+180 || return 1
-  keeps_changing 480x270+320+180 || return 1
   expect_clean_end_on TERM || return 1
   close_test_window
 }
@@ -185,8 +177,7 @@ case_ignores_keys_and_mouse_moves() {
   x11 xdotool mousemove 700 450 mousemove_relative 30 30 mousemove 0 0 mousemove 640 360
   x11 xdotool key space key Escape key a
   x11 xdotool click 1 click 3 click 4
-  expect_still_running "input" || return 1
-  keeps_changing 640x360+320+180 || return 1
+  expect_still_running "input" 640x360+320+180 || return 1
   expect_clean_end_on TERM || return 1
   close_test_window
 }
@@ -198,7 +189,6 @@ case_draws_into_a_window_of_another_pixel_format() {
   launch --window-id "$window"
   expect_scene_in 640x360+320+180 || return 1
   black_outside 640x360+320+180 || return 1
-  keeps_changing 640x360+320+180 || return 1
   expect_clean_end_on TERM || return 1
   close_test_window
 }
@@ -210,7 +200,7 @@ case_ends_when_the_window_goes_away() {
   local started_ms
   started_ms=$(now_ms)
   close_test_window
-  expect_clean_exit "the window's destruction" 5 || return 1
+  expect_clean_exit "the window's destruction" || return 1
   echo "    ended $(($(now_ms) - started_ms)) ms after the window was destroyed"
 }
 
@@ -220,7 +210,7 @@ case_a_lost_display_ends_it_quietly() {
   launch --window-id "$window"
   expect_scene_in 640x360+320+180 || return 1
   lose_display
-  expect_clean_exit "the X server was killed" 5
+  expect_clean_exit "the X server was killed"
 }
 
 case_sigint_and_sighup_end_it_too() {
@@ -238,7 +228,6 @@ case_sigint_and_sighup_end_it_too() {
 case_root_window_without_xscreensaver_window() {
   launch --root
   expect_scene_in 1920x1080+0+0 || return 1
-  keeps_changing 256x256+832+412 || return 1
   expect_clean_end_on TERM
 }
 
@@ -252,7 +241,6 @@ case_rests_while_its_window_is_unmapped() {
   launch --window-id "$window"
   expect_scene_in 640x360+320+180 || return 1
   x11 xdotool windowunmap "$window"
-  sleep 0.5
   expect_rest "its window is unmapped" || return 1
   expect_first_frames_after 256x256+512+232 unmap_test_window map "$window" || return 1
   keeps_changing 640x360+320+180 || return 1
@@ -267,7 +255,6 @@ case_rests_while_its_window_is_covered() {
   "$test_window_helper" 1920x1080+0+0 >"$work/cover" 2>&1 &
   cover_pid=$!
   wait_until 20 grep -q '^0x[0-9a-f]*$' "$work/cover" || fail "no covering window" || return 1
-  sleep 0.5
   expect_rest "other windows cover its window" || return 1
   expect_first_frames_after 256x256+512+232 map_cover unmap "$(head -n 1 "$work/cover")" ||
     return 1
@@ -281,7 +268,6 @@ case_rests_while_the_display_screen_saver_blanks_the_screen() {
   launch --window-id "$window"
   expect_scene_in 640x360+320+180 || return 1
   x11 xset s activate
-  sleep 0.5
   expect_rest "the screen saver blanks the screen" || { x11 xset s reset; return 1; }
   expect_first_frames_after 256x256+512+232 activate_screen_saver reset-screen-saver ||
     { x11 xset s reset; return 1; }
@@ -350,15 +336,19 @@ WRAPPER
   echo "    started as '$command_line' with XSCREENSAVER_WINDOW=$given_window"
   [[ $command_line == *" --root "* && -n $given_window ]] ||
     fail "not started as a display program" || return 1
-  wait_until 20 is_pastel 1920x1080+0+0 ||
-    fail "no scene on the blanked screen ($(mean_colour 1920x1080+0+0))" || return 1
-  keeps_changing 256x256+832+412 || return 1
+  # The last case left its last frame on the root window: the sky alone would not show
+  # that this program draws; new frames do.
+  wait_until 20 shows_sky 1920x1080+0+0 ||
+    fail "no scene on the blanked screen ($(cat "$work/scene-probe.log"))" || return 1
+  keeps_changing 1920x1080+0+0 || return 1
 
   local started_ms
   started_ms=$(now_ms)
   x11 xscreensaver-command -deactivate >/dev/null
-  wait_until 10 test -s "$xss_home/program.status" ||
-    fail "still running after -deactivate: $(tail -5 "$work/xscreensaver.log")" || return 1
+  # How soon is reported: the time includes the daemon's own handling of the command.
+  wait_until 30 test -s "$xss_home/program.status" ||
+    fail "still running 30 s after -deactivate: $(tail -5 "$work/xscreensaver.log")" ||
+    return 1
   echo "    ended $(($(now_ms) - started_ms)) ms after -deactivate," \
     "status $(cat "$xss_home/program.status")"
   [[ $(cat "$xss_home/program.status") == 0 ]] || fail "exit status not 0" || return 1

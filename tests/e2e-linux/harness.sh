@@ -1,23 +1,26 @@
 # shellcheck shell=bash
 # Shared by the Linux end-to-end suites (sourced, not run): a private virtual display,
-# bounded polling, retried X tools, what the screen shows (the scene's pastel, frames
-# still changing), the program under test and its end, and the loop that runs a suite's
-# cases. A suite sets `binary`, may define `cleanup_suite` for processes of its own, and
-# calls run_cases with its case functions.
+# bounded polling, retried X tools, what the screen shows (the scene's sky, frames still
+# coming), the program under test and its end, and the loop that runs a suite's cases.
+# A suite sets `binary` and `scene_probe`, may define `cleanup_suite` for processes of
+# its own, and calls run_cases with its case functions.
 
-work=$(mktemp -d)
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../work_folder.sh"
+make_work_folder e2e-linux
 xvfb_pid=""
 app_pid=""
 failures=0
 
 cleanup() {
+  local status=$?
   if declare -F cleanup_suite >/dev/null; then cleanup_suite; fi
   if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null; fi
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
   fi
-  rm -rf "$work"
+  end_work_folder "$status"
 }
 trap cleanup EXIT
 
@@ -65,31 +68,52 @@ x11() {
   "$@"
 }
 
-# Mean colour "R G B" (0 to 255) of a region (WxH+X+Y) of the screen.
-mean_colour() {
-  x11 import -window root -crop "$1" +repage \
-    -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
-}
+# The window (WxH+X+Y: the frame's top-left is its corner, or any part of it that starts
+# a whole number of 4 x 4 blocks from there) shows the scene's sky, as scene-probe
+# decides from the blocks every frame guarantees; its last report is in
+# $work/scene-probe.log. Not retried as the X tools are: "no" is an answer.
+shows_sky() { "$scene_probe" "$1" >"$work/scene-probe.log"; }
 
-# The scene's pastel: every channel light, none of them dark.
-is_pastel() {
-  local red green blue
-  read -r red green blue <<<"$(mean_colour "$1")" || return 1
-  [[ -n $blue ]] && ((red >= 120 && green >= 120 && blue >= 120 && red + green + blue >= 480))
-}
+# A hash of what the region (WxH+X+Y) shows.
+region_hash() { x11 import -window root -crop "$1" +repage rgb:- | md5sum | cut -d' ' -f1; }
 
-# The region keeps changing: the program is still drawing frames into it. A few tries,
-# since a loaded machine may hold back a frame now and then.
-keeps_changing() {
-  local changed _
-  for _ in 1 2 3 4 5; do
-    x11 import -window root -crop "$1" +repage "$work/first.png" || return 1
-    sleep 0.4
-    x11 import -window root -crop "$1" +repage "$work/second.png" || return 1
-    changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
-    awk -v n="$changed" 'BEGIN { exit !(n > 100) }' && return 0
+# The region shows COUNT new frames within 30 s, one after another: the program is still
+# drawing into it, and has handled by then any input sent before (it reads its events
+# before it draws). A frame left on the screen, or one of an earlier case's window, never
+# changes.
+frames_keep_coming() {
+  local count=$1 region=$2 deadline=$((SECONDS + 30)) previous current changes=0
+  previous=$(region_hash "$region") || return 1
+  while ((changes < count)); do
+    ((SECONDS < deadline)) || fail "$changes of $count new frames in $region within 30 s" ||
+      return 1
+    current=$(region_hash "$region") || return 1
+    if [[ $current != "$previous" ]]; then
+      changes=$((changes + 1))
+      previous=$current
+    fi
   done
-  fail "only $changed pixels changed in $1"
+}
+
+# The region keeps changing: the program is still drawing frames into it.
+keeps_changing() { frames_keep_coming 3 "$1"; }
+
+# Waits until the program draws the scene into the window (WxH+X+Y) and keeps drawing
+# there; fails if it ends instead. The wait's last look decides, and is the one reported.
+expect_scene_in() {
+  sky_shown=false
+  wait_until 20 sky_shown_or_exited "$1"
+  if ! $sky_shown && has_exited; then
+    wait "$app_pid"
+    fail "ended with status $? before drawing: $(cat "$work/stdout" "$work/stderr")"
+    app_pid=""
+    return 1
+  fi
+  $sky_shown || fail "no scene in $1 ($(cat "$work/scene-probe.log"))" || return 1
+  keeps_changing "$1"
+}
+sky_shown_or_exited() {
+  if shows_sky "$1"; then sky_shown=true; else has_exited; fi
 }
 
 # Starts the program in the background with these arguments (its output goes to files).
@@ -114,9 +138,26 @@ context_switches() {
   cat "/proc/$app_pid"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
 }
 
-# While no one can see its window the program rests: over 5 s it uses at most 0.5 % of a
-# core and wakes at most twice a second. $1 says why it cannot be seen.
+# A quarter of a second in which none of the program's threads woke.
+has_gone_quiet() {
+  local before
+  before=$(context_switches)
+  sleep 0.25
+  (($(context_switches) == before))
+}
+
+# Waits until the program has stopped drawing, once something has hidden its window ($1
+# says what). How soon it notices depends on how busy the machine is, so a fixed pause
+# could count its last frames as rest, or miss a program that never rests.
+expect_quiet_after() {
+  wait_until 20 has_gone_quiet || fail "still drawing 20 s after $1"
+}
+
+# While no one can see its window the program rests: once it has gone quiet, over 5 s it
+# uses at most 0.5 % of a core and wakes at most twice a second. $1 says why it cannot be
+# seen.
 expect_rest() {
+  expect_quiet_after "$1" || return 1
   local cpu_before switches_before cpu_after switches_after
   cpu_before=$(cpu_time_ns)
   switches_before=$(context_switches)
@@ -145,7 +186,7 @@ expect_first_frames_after() {
   for round in 1 2 3; do
     if ((round > 1)); then
       "$hide_again"
-      sleep 0.5
+      expect_quiet_after "$hide_again" || return 1
     fi
     elapsed_ms=$("$first_frame_probe" "$region" "$@") ||
       fail "no frame after $*: $elapsed_ms" || return 1
@@ -159,18 +200,19 @@ expect_first_frames_after() {
     fail "the first frame came a median $median_ms ms after $*"
 }
 
-# Input that must not end the run: give it time to be handled, then check.
+# Input that must not end the run ($1 says what it was): three new frames in the region
+# (WxH+X+Y, the whole screen unless given) after it show that it has been handled, and
+# the program is still running.
 expect_still_running() {
-  sleep 0.5
-  has_exited && fail "ended by $1"
-  return 0
+  frames_keep_coming 3 "${2:-1920x1080+0+0}" || fail "no new frames after $1" || return 1
+  ! has_exited || fail "ended by $1"
 }
 
-# The program ends within the time in seconds (10 unless given) with status 0 and
-# without printing anything.
+# The program ends with status 0 and without printing anything. How soon is not checked
+# here (tools/measure-linux measures it): a loaded machine can stretch a prompt end to
+# seconds, so the limit, 30 s, is only for a program that does not end.
 expect_clean_exit() {
-  local timeout_s=${2:-10}
-  wait_until "$timeout_s" has_exited || fail "still running ${timeout_s} s after $1" || return 1
+  wait_until 30 has_exited || fail "still running 30 s after $1" || return 1
   wait "$app_pid"
   local status=$?
   app_pid=""

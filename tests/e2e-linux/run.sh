@@ -3,22 +3,25 @@
 # display: the switches, the window and what it shows, the input that ends it, that it
 # leaves the display's own screen saver alone and rests while that saver blanks the screen.
 # Usage: run.sh PATH_TO_LUMABREEZE PATH_TO_SEND_CLOSE_REQUEST PATH_TO_SCREEN_SAVER_PROBE
-#               PATH_TO_FIRST_FRAME_PROBE
+#               PATH_TO_FIRST_FRAME_PROBE PATH_TO_SCENE_PROBE
 set -uo pipefail
 
 binary=$1
 send_close_request=$2
 screen_saver_probe=$3
 first_frame_probe=$4
+scene_probe=$5
 # shellcheck source=tests/e2e-linux/harness.sh
 source "$(dirname "$0")/harness.sh"
 
-# The pointer is put back in the middle first, so that each run sees the same moves.
+# The pointer is put back in the middle first (and has arrived there before the program
+# starts), so that each run sees the same moves.
 launch_screensaver() {
   x11 xdotool mousemove 960 540
-  sleep 0.1
+  wait_until 10 pointer_is_at 960 540 || fail "the pointer did not move to the middle" || return 1
   launch "$@"
 }
+pointer_is_at() { [[ $(x11 xdotool getmouselocation) == "x:$1 y:$2 "* ]]; }
 
 window_id() {
   local id
@@ -26,16 +29,6 @@ window_id() {
   [[ -n $id ]] && echo "$id"
 }
 has_window() { [[ -n $(window_id) ]]; }
-
-# Mean brightness (0 to 1) of a patch at the centre of the screen.
-centre_brightness() {
-  x11 import -window root -crop 64x64+928+508 +repage -format '%[fx:mean]' info:
-}
-shows_a_frame() {
-  local brightness
-  brightness=$(centre_brightness) || return 1
-  awk -v b="$brightness" 'BEGIN { exit !(b > 0.05) }'
-}
 
 # SDL opens two connections to the display.
 has_connected() { (($(connections) >= 2)); }
@@ -52,7 +45,7 @@ start_screensaver() {
     app_pid=""
     return 1
   fi
-  wait_until 20 shows_a_frame || fail "nothing was drawn" || return 1
+  expect_scene_in 1920x1080+0+0
 }
 
 case_configure_and_preview_quit_at_once() {
@@ -90,20 +83,6 @@ case_window_covers_the_screen_and_shows_the_scene() {
     return 1
   x11 xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top" ||
     return 1
-
-  sleep 1
-  x11 import -window root "$work/first.png"
-  local mean
-  mean=$(convert "$work/first.png" -resize '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
-  # Pastel: every channel light, none of them dark.
-  read -r red green blue <<<"$mean"
-  ((red >= 120 && green >= 120 && blue >= 120 && red + green + blue >= 480)) ||
-    fail "average colour $mean is not pastel" || return 1
-  sleep 0.5
-  x11 import -window root "$work/second.png"
-  local changed
-  changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
-  awk -v n="$changed" 'BEGIN { exit !(n > 1000) }' || fail "only $changed pixels changed" || return 1
 
   x11 xdotool key space
   expect_clean_exit "a key press"
@@ -147,13 +126,13 @@ case_close_request_ends_it() {
 case_a_lost_display_ends_it_quietly() {
   start_screensaver || return 1
   lose_display
-  expect_clean_exit "the X server was killed" 5
+  expect_clean_exit "the X server was killed"
 }
 
 case_sigterm_ends_it_quietly() {
   start_screensaver || return 1
   kill -TERM "$app_pid"
-  expect_clean_exit "SIGTERM" 5
+  expect_clean_exit "SIGTERM"
 }
 
 # No wake lock: SDL holds the X server's screen saver (and so display power saving) off
@@ -176,6 +155,8 @@ case_the_display_screen_saver_still_comes_on() {
 case_the_screen_saver_check_sees_a_wake_lock() {
   SDL_VIDEO_ALLOW_SCREENSAVER=0 start_screensaver || return 1
   x11 "$screen_saver_probe" 1 >/dev/null
+  # What is checked is that the saver has not come on: the wait is the check's length,
+  # well past the one second after which it would.
   sleep 2.5
   local state
   state=$("$screen_saver_probe" 2>&1)
@@ -190,12 +171,11 @@ case_the_screen_saver_check_sees_a_wake_lock() {
 case_rests_while_the_display_screen_saver_blanks_the_screen() {
   start_screensaver || return 1
   x11 xset s activate
-  sleep 0.5
   expect_rest "the screen saver blanks the screen" || { x11 xset s reset; return 1; }
   expect_first_frames_after 256x256+832+412 activate_screen_saver reset-screen-saver ||
     { x11 xset s reset; return 1; }
   x11 xset s activate
-  sleep 0.5
+  expect_quiet_after "the screen saver came on again" || return 1
   x11 xdotool key space
   expect_clean_exit "a key press while the screen is blanked"
 }

@@ -13,11 +13,12 @@
 # happens, so it needs root and stays away from a system that has Lumabreeze already.
 # The daemons run as `nobody` (as they would as an ordinary user; XScreenSaver refuses to
 # run programs as root), each with a temporary home for its settings and caches.
-# Usage: screensaver_daemons.sh BUILD_DIR PATH_TO_SEND_CLOSE_REQUEST
+# Usage: screensaver_daemons.sh BUILD_DIR PATH_TO_SEND_CLOSE_REQUEST PATH_TO_SCENE_PROBE
 set -uo pipefail
 
 build=$(realpath "$1")
 send_close_request=$2
+scene_probe=$3
 binary=/usr/bin/lumabreeze
 display_program=/usr/libexec/xscreensaver/lumabreeze
 skipped=77 # the status CTest reads as "skipped"
@@ -276,10 +277,10 @@ expect_program_started_as() {
     return 1
   fi
 
-  local region=${size}+$x+$y side=$((height / 2 < 256 ? height / 2 : 256))
-  wait_until 20 is_pastel "$region" ||
-    fail "no scene in the daemon's window ($(mean_colour "$region"))" || return 1
-  keeps_changing "${side}x$side+$((x + (width - side) / 2))+$((y + (height - side) / 2))"
+  local region=${size}+$x+$y
+  wait_until 20 shows_sky "$region" ||
+    fail "no scene in the daemon's window ($(cat "$work/scene-probe.log"))" || return 1
+  keeps_changing "$region"
 }
 
 # Runs COMMAND, which unblanks or closes; the program must end, with status 0. How soon
@@ -317,6 +318,7 @@ case_mate_screensaver_cannot_run_an_installation_under_another_prefix() {
   wait_until 10 grep -q 'Could not find information for theme: screensavers-lumabreeze' \
     "$work/daemon.log" || fail "the daemon did not look for the theme and miss it" ||
     return 1
+  # Nothing should start: a second more, for a start that the log line could precede.
   sleep 1
   ! find_program "$other_prefix/bin/lumabreeze" ||
     fail "the daemon started '$(tr '\0' ' ' <"/proc/$program_pid/cmdline")'" || return 1

@@ -7,11 +7,19 @@
 set -u -o pipefail
 
 program=${1:?path of the Linux program}
-errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "$0")/../work_folder.sh"
+make_work_folder sdl-window-surface
+errors=$work/stderr
+pid=""
+# Ended with the script, so that a script ended from outside leaves no program holding
+# the test runner's output open.
+trap 'status=$?; [[ -n $pid ]] && kill -KILL "$pid" 2>/dev/null; end_work_folder "$status"' EXIT
 
 SDL_VIDEODRIVER=dummy DISPLAY= "$program" 2>"$errors" &
 pid=$!
+# What is checked is that it has not ended by itself: a presenter that could not be made
+# ends the run at once, so three seconds are far past when it would.
 sleep 3
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"
@@ -22,6 +30,7 @@ fi
 kill -TERM "$pid"
 wait "$pid"
 status=$?
+pid=""
 if [ "$status" -ne 0 ] || [ -s "$errors" ]; then
   echo "FAIL: SIGTERM ended it with status $status and this on the error stream:"
   cat "$errors"

@@ -16,6 +16,9 @@ if(display_suites)
   # How soon a frame follows the screen being shown again (both suites).
   add_executable(first-frame-probe ${CMAKE_CURRENT_LIST_DIR}/first_frame_probe.cpp)
   target_link_libraries(first-frame-probe PRIVATE X11::X11)
+  # Whether a window shows the scene's sky (here, in the daemons' suite and under Wine).
+  add_executable(scene-probe ${CMAKE_CURRENT_LIST_DIR}/scene_probe.cpp)
+  target_link_libraries(scene-probe PRIVATE X11::X11)
   # Whether the cursor is hidden (here and in the Wine suite).
   add_executable(cursor-probe ${CMAKE_SOURCE_DIR}/tests/e2e-wine/cursor_probe.cpp)
   target_link_libraries(cursor-probe PRIVATE X11::X11 X11::Xfixes)
@@ -25,12 +28,12 @@ endif()
 lumabreeze_add_test(NAME e2e_linux NEEDS display
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run.sh $<TARGET_FILE:lumabreeze>
           $<TARGET_FILE:send-close-request> $<TARGET_FILE:screen-saver-probe>
-          $<TARGET_FILE:first-frame-probe>
+          $<TARGET_FILE:first-frame-probe> $<TARGET_FILE:scene-probe>
   PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 lumabreeze_add_test(NAME e2e_linux_display_program NEEDS display
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/display_program.sh $<TARGET_FILE:lumabreeze>
           $<TARGET_FILE:x11-test-window> $<TARGET_FILE:cursor-probe>
-          $<TARGET_FILE:first-frame-probe>
+          $<TARGET_FILE:first-frame-probe> $<TARGET_FILE:scene-probe>
   PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
 # It installs the package into this system and removes it again, so it is registered
@@ -39,7 +42,7 @@ lumabreeze_add_test(NAME e2e_linux_display_program NEEDS display
 # both the install and the removal.
 lumabreeze_add_test(NAME e2e_linux_screensaver_daemons NEEDS display package root
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/screensaver_daemons.sh ${CMAKE_BINARY_DIR}
-          $<TARGET_FILE:send-close-request>
+          $<TARGET_FILE:send-close-request> $<TARGET_FILE:scene-probe>
   PROPERTIES RUN_SERIAL TRUE TIMEOUT 900 SKIP_RETURN_CODE 77)
 
 # The full-screen window's other presenter, SDL's window surface, under SDL's dummy video
