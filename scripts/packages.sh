@@ -1,6 +1,6 @@
 # Debian packages the project needs, and a helper that installs only the missing ones
 # (so that a second run does not touch apt at all). Sourced by scripts/test,
-# scripts/run and scripts/release.
+# scripts/run, scripts/release and scripts/hunt-flakes.
 
 LUMABREEZE_PACKAGES=(
   cmake ninja-build g++ pkg-config dpkg-dev desktop-file-utils
@@ -32,6 +32,9 @@ LUMABREEZE_ARMHF_PACKAGES=(
   libsdl2-dev:armhf libx11-dev:armhf libxext-dev:armhf libbenchmark-dev:armhf
   libstdc++6:armhf
 )
+
+# The busy load that scripts/hunt-flakes --load runs beside the tests.
+LUMABREEZE_FLAKE_HUNT_PACKAGES=(stress-ng)
 
 # Lets apt install packages of a foreign architecture (multiarch). Its package lists
 # come with the next apt-get update, which ensure_packages runs as soon as anything is
