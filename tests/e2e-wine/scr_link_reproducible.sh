@@ -10,8 +10,10 @@ scr=${1:?path of lumabreeze.scr}
 [ -f "$scr" ] || { echo "FAIL: $scr does not exist; build the windows preset first"; exit 1; }
 tree=$(realpath "$(dirname "$scr")/..")
 target=$(realpath --relative-to="$tree" "$scr")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "$0")/../work_folder.sh"
+make_work_folder scr-link
+trap 'end_work_folder $?' EXIT
 
 # The link command exactly as the build ran it, last of the commands behind the .scr.
 link=$(ninja -C "$tree" -t commands "$target" | tail -n 1)
@@ -28,6 +30,8 @@ link_into() {
 }
 
 link_into "$work/first"
+# The time is what must not get in: the clock's seconds, which the header's time stamp
+# counts, change before the second link.
 sleep 2
 link_into "$work/second/elsewhere"
 if cmp "$work/first/lumabreeze.scr" "$work/second/elsewhere/lumabreeze.scr"; then

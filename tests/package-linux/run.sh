@@ -16,8 +16,10 @@ build=$(realpath "$1")
 runner=("${@:2}")
 source_dir=$(realpath "$(dirname "$0")/../..")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "$0")/../work_folder.sh"
+make_work_folder package
+trap 'end_work_folder $?' EXIT
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
 

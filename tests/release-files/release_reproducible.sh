@@ -11,14 +11,20 @@ if ! git -C "$source_dir" diff --quiet HEAD --; then
   echo "skipped: the checkout has changes not committed"
   exit 77
 fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-release-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "$0")/../work_folder.sh"
+make_work_folder release-test
+trap 'end_work_folder $?' EXIT
 
 fail() {
   echo "FAIL: $*"
   exit 1
 }
 
+# The unsigned files, without winget manifests, whatever the maintainer's environment
+# holds: the signed release has its own test.
+unset LUMABREEZE_SIGN_PKCS12 LUMABREEZE_SIGN_PASSWORD_FILE LUMABREEZE_SIGN_TIMESTAMP_URL \
+  LUMABREEZE_RELEASE_URL
 for run in first second; do
   "$source_dir/scripts/release" --dist "$work/$run" >"$work/$run.log" 2>&1 ||
     fail "the $run run of scripts/release: $(tail -30 "$work/$run.log")"

@@ -8,8 +8,6 @@
 set -uo pipefail
 
 source_dir=$(realpath "${1:?source folder}")
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-tarball.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 # The date must not come from outside.
 unset SOURCE_DATE_EPOCH
 
@@ -23,6 +21,11 @@ if ! commit_time=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
   echo "skipped: $source_dir is not a Git checkout"
   exit 77
 fi
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "$0")/../work_folder.sh"
+make_work_folder tarball
+# The unpacked tree and its build are not worth keeping; the logs and packages are.
+trap 'status=$?; rm -rf "$work/tree"; end_work_folder "$status"' EXIT
 git -C "$source_dir" archive --format=tar --prefix=tree/ HEAD | tar -x -C "$work" ||
   fail "git archive failed"
 tree=$work/tree
@@ -35,15 +38,17 @@ echo "ok: the tree from git archive holds the commit's time, $commit_time"
   --target lumabreeze lumabreeze-documents) >"$work/build.log" 2>&1 ||
   fail "the tree does not build: $(tail -20 "$work/build.log")"
 
+# Prints the package's path; run in a subshell, so its caller reports a failure.
 pack() {
   (cd "$tree/build/release" && cpack -G DEB -B "$work/$1") >"$work/cpack-$1.log" 2>&1 ||
-    fail "cpack: $(cat "$work/cpack-$1.log")"
+    { echo "cpack: $(cat "$work/cpack-$1.log")"; return 1; }
   ls "$work/$1"/*.deb
 }
-first=$(pack first)
-# The clock's seconds change between the two packings.
+first=$(pack first) || fail "$first"
+# The time is what must not get in: the clock's seconds change between the two
+# packings, so a time taken from it would differ.
 sleep 2
-second=$(pack second)
+second=$(pack second) || fail "$second"
 cmp "$first" "$second" || fail "two packings of the tree differ"
 echo "ok: two packings of the tree, seconds apart, give the same $(basename "$first")"
 

@@ -6,10 +6,11 @@
 set(windows_installer ${LUMABREEZE_WINDOWS_BUILD_DIR}/lumabreeze-${PROJECT_VERSION}-x64.msi)
 set(windows_zip ${LUMABREEZE_WINDOWS_BUILD_DIR}/lumabreeze-${PROJECT_VERSION}-windows-x64.zip)
 set(windows_scr ${LUMABREEZE_WINDOWS_BUILD_DIR}/bin/lumabreeze.scr)
-# Its own virtual display and Wine prefix; some 30 s.
+# Its own virtual display and Wine prefix; some 30 s. scene-probe comes from the Linux
+# display suites (tests/e2e-linux/tests.cmake).
 lumabreeze_add_test(NAME windows_installer NEEDS display wine windows LABELS package
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_installer.sh
-          ${windows_installer} ${windows_scr} ${CMAKE_SOURCE_DIR}
+          ${windows_installer} ${windows_scr} ${CMAKE_SOURCE_DIR} $<TARGET_FILE:scene-probe>
   PROPERTIES TIMEOUT 600)
 lumabreeze_add_test(NAME windows_release_files NEEDS windows LABELS package
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_files.sh

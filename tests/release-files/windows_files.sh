@@ -11,8 +11,10 @@ msi=$(realpath "${1:?path of the installer}")
 zip=$(realpath "${2:?path of the zip}")
 scr=$(realpath "${3:?path of lumabreeze.scr}")
 source_dir=$(realpath "${4:?source folder}")
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-windows-files.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "$0")/../work_folder.sh"
+make_work_folder windows-files
+trap 'end_work_folder $?' EXIT
 # The date must come from the sources, as in a build.
 unset SOURCE_DATE_EPOCH
 export TZ=UTC
@@ -139,6 +141,8 @@ make_file() {
 made_again_the_same() {
   mkdir -p "$work/first" "$work/second" || return 1
   make_file installer first && make_file zip first || return 1
+  # The time is what must not get in: the clock moves on by a zip time's two seconds
+  # before the second making, so one taken from it would differ.
   sleep 2
   make_file installer second && make_file zip second || return 1
   cmp "$work/first/installer.out" "$work/second/installer.out" &&

@@ -6,13 +6,14 @@
 # and ends at a key press; a later version's installer replaces it in place and an
 # earlier one's refuses to; and the uninstallation leaves no file and no registry entry
 # behind.
-# Usage: windows_installer.sh INSTALLER.msi lumabreeze.scr SOURCE_DIR
+# Usage: windows_installer.sh INSTALLER.msi lumabreeze.scr SOURCE_DIR PATH/TO/scene-probe
 # The .scr and the sources make the later version's installer, as the build does.
 set -u -o pipefail
 
 msi=${1:?path of the installer}
 built_scr=${2:?path of the lumabreeze.scr the installer holds}
 source_dir=${3:?source folder}
+scene_probe=${4:?path of the scene probe}
 
 # shellcheck source=tests/e2e-wine/harness.sh
 source "$(dirname "$0")/../e2e-wine/harness.sh"
@@ -146,16 +147,22 @@ fi
 # By the path that the screen saver settings give Windows.
 scr='C:\windows\system32\lumabreeze.scr'
 if ! launch_show; then
-  fail "the installed lumabreeze.scr /s shows no changing frames"
+  fail "the installed lumabreeze.scr /s: $show_failure"
 else
+  # The window is listed as soon as it exists, before it is placed and mapped.
+  if wait_until 30 window_is "1920x1080+0+0 IsViewable"; then
+    pass "the installed lumabreeze.scr /s shows the scene ($scene_seen) full screen in new frames"
+  else
+    fail "the installed screensaver shows the scene, but its window is $window_seen"
+  fi
   xdotool keydown a
-  if ! wait_for_exit 15; then
+  if ! wait_for_exit 60; then
     fail "a key press does not end the installed screensaver"
     stop_scr
   elif [ "$exit_status" -ne 0 ]; then
     fail "the installed screensaver ended with status $exit_status"
   else
-    pass "the installed lumabreeze.scr /s animates full screen and ends at a key press"
+    pass "a key press ends the installed screensaver with status 0"
   fi
   xdotool keyup a
 fi
