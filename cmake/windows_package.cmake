@@ -23,10 +23,20 @@ else()
                  "Debian's wixl, msitools, faketime and zip")
 endif()
 
+# The lumabreeze.scr they pack: the one built here, or the file LUMABREEZE_PACKED_SCR
+# names. A signed release names a signed copy of it, since a signature changes the file
+# and must be made before the installer and the zip take it in (scripts/release).
+set(LUMABREEZE_PACKED_SCR "" CACHE FILEPATH
+    "The lumabreeze.scr that the installer and the zip pack; empty: the one built here")
+if(LUMABREEZE_PACKED_SCR)
+  set(packed_scr "${LUMABREEZE_PACKED_SCR}")
+else()
+  set(packed_scr "$<TARGET_FILE:lumabreeze>")
+endif()
 set(release_arguments
   -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
   -DLUMABREEZE_VERSION=${PROJECT_VERSION}
-  -DSCR=$<TARGET_FILE:lumabreeze>)
+  -DSCR=${packed_scr})
 set(release_sources
   ${CMAKE_SOURCE_DIR}/LICENSE
   ${CMAKE_SOURCE_DIR}/packaging/copyright

@@ -14,6 +14,7 @@ LUMABREEZE_PACKAGES=(
   mate-screensaver dconf-gsettings-backend libglib2.0-bin dbus-daemon strace
   lintian man-db groff-base libxml2-utils
   wixl msitools faketime zip unzip
+  osslsigncode openssl python3 python3-yaml
 )
 
 # The 64-bit ARM build that the test command cross-compiles and runs under qemu-user:

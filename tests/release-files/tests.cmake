@@ -28,3 +28,5 @@ lumabreeze_add_test(NAME source_tarball_package NEEDS package
 lumabreeze_add_test(NAME release_reproducible NEEDS release
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/release_reproducible.sh ${CMAKE_SOURCE_DIR}
   PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77)
+# The signed release files and their winget manifests.
+include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
