@@ -53,12 +53,19 @@ compare_run() {
 compare_frame() {
   local what=$1
   shift
-  (cd "$work" && "$native_still" frame "$@" --out native.png >/dev/null 2>&1)
+  # An earlier case's files must not stand in for a program that wrote none.
+  rm -f "$work/native.png" "$work/foreign.png"
+  (cd "$work" && "$native_still" frame "$@" --out native.png >"$work/native-frame.log" 2>&1)
   local native_status=$?
-  (cd "$work" && run_foreign "$foreign_still" frame "$@" --out foreign.png >/dev/null 2>&1)
+  (cd "$work" && run_foreign "$foreign_still" frame "$@" --out foreign.png \
+    >"$work/foreign-frame.log" 2>&1)
   local foreign_status=$?
   if [ "$native_status" -ne 0 ] || [ "$foreign_status" -ne 0 ]; then
     echo "FAIL: $what: exit status $native_status natively, $foreign_status on $foreign_name"
+    tail -n 5 "$work/native-frame.log" "$work/foreign-frame.log"
+    failures=$((failures + 1))
+  elif [ ! -f "$work/native.png" ] || [ ! -f "$work/foreign.png" ]; then
+    echo "FAIL: $what: a program ended with status 0 but wrote no PNG file"
     failures=$((failures + 1))
   elif ! cmp -s "$work/native.png" "$work/foreign.png"; then
     echo "FAIL: $what: the PNG files differ"

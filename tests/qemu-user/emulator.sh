@@ -5,7 +5,8 @@
 # the multiarch packages (arm64, armhf), a different build that the sysroot's loader
 # cannot run (the first thread then never starts). Sourced by the scripts beside it
 # after they set $architecture to a Debian architecture name (arm64 or armhf); sets
-# $work (a temporary folder, removed on exit) and run_foreign.
+# $work (a temporary folder, removed on exit and its logs kept when the script fails;
+# tests/work_folder.sh) and run_foreign.
 
 case "${architecture:?}" in
   arm64)
@@ -34,8 +35,10 @@ if [ ! -e "$sysroot/lib/$loader" ]; then
   exit 1
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-$architecture-core.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../work_folder.sh"
+make_work_folder "$architecture-core"
+trap 'end_work_folder $?' EXIT
 
 run_foreign() {
   "$emulator" -L "$sysroot" -E LD_LIBRARY_PATH="$sysroot/lib" "$@"

@@ -6,6 +6,10 @@ set -u -o pipefail
 
 architecture=${1:?architecture: arm64 or armhf}
 shift
+# Its status is the program's, which the calling test judges, often a failure on
+# purpose; and the logs folder is the calling test's: this runner neither clears it nor
+# keeps its empty work folder there.
+unset LUMABREEZE_TEST_LOGS
 # shellcheck source=tests/qemu-user/emulator.sh
 source "$(dirname "$0")/emulator.sh"
 # Not exec'd, so that the sourced clean-up still runs.

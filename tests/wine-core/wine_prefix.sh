@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A private, temporary Wine prefix for running console programs of the Windows build:
-# sourced by the scripts beside it. Sets $work (a temporary folder, removed on exit),
-# WINEPREFIX inside it and a quiet Wine; the first boot runs without a display.
+# sourced by the scripts beside it. Sets $work (a temporary folder, removed on exit and
+# its logs kept when the script fails; tests/work_folder.sh), WINEPREFIX inside it and a
+# quiet Wine; the first boot runs without a display.
 
 for tool in wine wineserver wineboot; do
   command -v "$tool" >/dev/null || {
@@ -10,16 +11,19 @@ for tool in wine wineserver wineboot; do
   }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumabreeze-wine-core.XXXXXX")
+# shellcheck source=tests/work_folder.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../work_folder.sh"
+make_work_folder wine-core
 export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 unset DISPLAY
 
 cleanup() {
+  local status=$?
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
-  rm -rf "$work"
+  end_work_folder "$status"
 }
 trap cleanup EXIT
 
