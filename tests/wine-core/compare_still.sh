@@ -14,7 +14,7 @@ take_still_programs "${1:?path of lumabreeze-still.exe}" "${2:?path of lumabreez
 source "$(dirname "$0")/wine_prefix.sh"
 
 foreign_name="Windows"
-run_foreign() { wine "$@"; }
+run_foreign() { wine_run "$@"; }
 
 compare_scene_runs
 compare_frame "frame 1366x768, clock bits 0xCAFEF00D, 1500 frames" \

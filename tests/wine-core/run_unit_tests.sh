@@ -18,4 +18,7 @@ source "$(dirname "$0")/wine_prefix.sh"
 
 # shellcheck source=tests/test_programs.sh
 source "$(dirname "$0")/../test_programs.sh"
-run_test_programs wine "${tests[@]}"
+# Their output is read only for the line of passed tests, and shown when a program fails:
+# with Wine's err channel there, a program Wine could not start says why.
+export WINEDEBUG=-all,err+all
+run_test_programs wine_run "${tests[@]}"
