@@ -11,6 +11,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
 # shellcheck source=tests/work_folder.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../work_folder.sh"
+# shellcheck source=scripts/wine-prefix.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh"
 
 failures=0
 fail() {
@@ -26,15 +28,12 @@ abort() {
 make_work_folder wine
 xvfb_pid=
 scr_pid=
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+use_private_wine_prefix "$work"
 
 # The Wine server goes first: it writes into the prefix until it ends.
 cleanup() {
   local status=$?
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
+  stop_wine_server
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -78,7 +77,7 @@ wait_for_exit() {
 
 stop_scr() {
   if [ -n "$scr_pid" ]; then
-    wineserver -k >/dev/null 2>&1
+    stop_wine_server
     wait "$scr_pid" 2>/dev/null
     scr_pid=
   fi
@@ -92,10 +91,11 @@ start_display_and_prefix() {
     abort "Xvfb did not start: $(cat "$work/xvfb.log")"
 
   # Without DISPLAY the first boot creates no windows and is quicker.
-  env -u DISPLAY wineboot -i >"$work/wineboot.log" 2>&1 || abort "wineboot -i failed"
+  env -u DISPLAY "${wineboot[@]}" -i >"$work/wineboot.log" 2>&1 ||
+    abort "wineboot -i failed: $(tail -5 "$work/wineboot.log")"
   # Unmanaged windows: without a window manager, Wine's managed windows make
   # DestroyWindow wait two seconds.
-  env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  env -u DISPLAY "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     >"$work/reg.log" 2>&1 || abort "could not set Managed=N"
   # Let the server write the registry out before the first test kills it.
   wineserver -w
@@ -120,8 +120,7 @@ wine_windows_gone() {
 # server believes the cursor to be (0, 0); otherwise Wine reports the difference as one
 # large raw motion.
 fresh_server() {
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
+  stop_wine_server
   wait_until 60 wine_windows_gone ||
     abort "windows of the last run are still on the display: $(xwininfo -root -tree 2>&1 | grep -E '\.(exe|scr)"')"
   xdotool mousemove 0 0
@@ -129,7 +128,7 @@ fresh_server() {
 
 # Starts the program with these arguments in the background; its output goes to out.log.
 start_scr() {
-  wine "$scr" "$@" >"$work/out.log" 2>&1 &
+  "${wine[@]}" "$scr" "$@" >"$work/out.log" 2>&1 &
   scr_pid=$!
 }
 

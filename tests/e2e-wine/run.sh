@@ -27,7 +27,7 @@ if [ ! -f "$backend_test" ]; then
 else
   # It runs the screensaver's loop for a few seconds; see fresh_server in the harness.
   fresh_server
-  if timeout 120 wine "$backend_test" >"$work/backend-test.log" 2>&1; then
+  if timeout 120 "${wine[@]}" "$backend_test" >"$work/backend-test.log" 2>&1; then
     pass "the backend's message translation, clock conversion, presenter sizes, display changes and frame timers"
     sed -n 's/^\(frame intervals\|wake-up lateness\|first frame after\)/    &/p' "$work/backend-test.log"
   else
@@ -85,7 +85,7 @@ else
       fail "the cursor is not hidden over the window: $(tail -n 1 "$work/probe.log")"
     fi
   fi
-  wine taskkill /im lumabreeze.scr >/dev/null 2>&1
+  "${wine[@]}" taskkill /im lumabreeze.scr >/dev/null 2>&1
   if ! wait_for_exit 60; then
     fail "a close request does not end it"
     stop_scr
@@ -125,7 +125,7 @@ if [ ! -f "$display_probe" ]; then
 elif ! launch_show; then
   fail "display change: the screensaver did not start: $show_failure"
 else
-  if wine "$display_probe" messages 100 50 640 480 >"$work/display-probe.log" 2>&1; then
+  if "${wine[@]}" "$display_probe" messages 100 50 640 480 >"$work/display-probe.log" 2>&1; then
     pass "after each display-change message the window covers the primary monitor again, topmost"
   else
     fail "display change: $(cat "$work/display-probe.log")"
@@ -211,7 +211,7 @@ else
   }
   # The same figures while it draws, to show that the right process is measured.
   measure_process 1 >"$work/drawing.log"
-  wine "$session_probe" lock >"$work/session.log" 2>&1 || fail "lock: $(cat "$work/session.log")"
+  "${wine[@]}" "$session_probe" lock >"$work/session.log" 2>&1 || fail "lock: $(cat "$work/session.log")"
   # How soon it takes the lock in depends on how busy the machine is: measured from a
   # fixed moment, its last frames could count against its rest.
   if ! wait_until 30 has_gone_quiet; then
@@ -227,7 +227,7 @@ else
       fail "while the session is locked: $resting"
     fi
   fi
-  wine "$session_probe" unlock >"$work/session.log" 2>&1 || fail "unlock: $(cat "$work/session.log")"
+  "${wine[@]}" "$session_probe" unlock >"$work/session.log" 2>&1 || fail "unlock: $(cat "$work/session.log")"
   if frames_change 2 30; then
     pass "after the unlock it draws again"
   else
@@ -331,7 +331,7 @@ window_is_sized() {
 }
 if [ -f "$display_probe" ]; then
   fresh_server
-  wine explorer /desktop=lumabreeze,1280x720 "$scr" /s >"$work/out.log" 2>&1 &
+  "${wine[@]}" explorer /desktop=lumabreeze,1280x720 "$scr" /s >"$work/out.log" 2>&1 &
   scr_pid=$!
   show_failure="no window within 60 s"
   if ! wait_until 60 window_shown || ! shows_animating_scene window; then
@@ -342,7 +342,7 @@ if [ -f "$display_probe" ]; then
       # Started in a desktop that exists already, the helper runs on after wine returns:
       # its line in the log says when it is done, and how it found the window.
       log="$work/resolution-$size.log"
-      wine explorer /desktop=lumabreeze "$display_probe" resolution "${size%x*}" "${size#*x}" \
+      "${wine[@]}" explorer /desktop=lumabreeze "$display_probe" resolution "${size%x*}" "${size#*x}" \
         >"$log" 2>&1
       if ! wait_until 60 grep -q 'primary monitor' "$log"; then
         fail "virtual desktop at $size: the helper did not finish: $(cat "$log")"

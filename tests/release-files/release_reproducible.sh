@@ -6,15 +6,9 @@
 # Usage: release_reproducible.sh SOURCE_DIR
 set -uo pipefail
 
-source_dir=$(realpath "${1:?source folder}")
-if ! git -C "$source_dir" diff --quiet HEAD --; then
-  echo "skipped: the checkout has changes not committed"
-  exit 77
-fi
-# shellcheck source=tests/work_folder.sh
-source "$(dirname "$0")/../work_folder.sh"
-make_work_folder release-test
-trap 'end_work_folder $?' EXIT
+# shellcheck source=tests/release-files/release_runs.sh
+source "$(dirname "$0")/release_runs.sh"
+start_release_test release-test "${1:?source folder}"
 
 fail() {
   echo "FAIL: $*"
@@ -25,15 +19,11 @@ fail() {
 # holds: the signed release has its own test.
 unset LUMABREEZE_SIGN_PKCS12 LUMABREEZE_SIGN_PASSWORD_FILE LUMABREEZE_SIGN_TIMESTAMP_URL \
   LUMABREEZE_RELEASE_URL
-for run in first second; do
-  "$source_dir/scripts/release" --dist "$work/$run" >"$work/$run.log" 2>&1 ||
-    fail "the $run run of scripts/release: $(tail -30 "$work/$run.log")"
-done
+release_twice
 diff -r "$work/first" "$work/second" >"$work/diff.log" ||
   fail "two runs give different files: $(cat "$work/diff.log")"
 echo "ok: two runs of scripts/release give the same files"
 
-version=$(sed -n 's/^project(lumabreeze VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 expected="lumabreeze-$version-windows-x64.zip lumabreeze-$version-x64.msi"
 expected+=" lumabreeze-$version.tar.gz lumabreeze_${version}_amd64.deb lumabreeze_${version}_arm64.deb"
 if grep -q '"name": *"linux-armhf"' "$source_dir/CMakePresets.json"; then

@@ -8,15 +8,9 @@
 # Usage: signed_release.sh SOURCE_DIR
 set -uo pipefail
 
-source_dir=$(realpath "${1:?source folder}")
-if ! git -C "$source_dir" diff --quiet HEAD --; then
-  echo "skipped: the checkout has changes not committed"
-  exit 77
-fi
-# shellcheck source=tests/work_folder.sh
-source "$(dirname "$0")/../work_folder.sh"
-make_work_folder signed-release
-trap 'end_work_folder $?' EXIT
+# shellcheck source=tests/release-files/release_runs.sh
+source "$(dirname "$0")/release_runs.sh"
+start_release_test signed-release "${1:?source folder}"
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
 # shellcheck source=tests/release-files/windows_release_helpers.sh
@@ -25,13 +19,7 @@ source "$(dirname "$0")/windows_release_helpers.sh"
 unset LUMABREEZE_SIGN_TIMESTAMP_URL
 make_signing_key "$work/key" || exit 1
 export LUMABREEZE_RELEASE_URL=https://downloads.example.org/lumabreeze/releases/
-for run in first second; do
-  "$source_dir/scripts/release" --dist "$work/$run" >"$work/$run.log" 2>&1 || {
-    echo "FAIL: the $run run of scripts/release: $(tail -30 "$work/$run.log")"
-    exit 1
-  }
-done
-version=$(sed -n 's/^project(lumabreeze VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
+release_twice
 msi=$work/first/lumabreeze-$version-x64.msi
 zip=$work/first/lumabreeze-$version-windows-x64.zip
 time=$(source_date "$source_dir")

@@ -21,7 +21,7 @@ source "$(dirname "$0")/../e2e-wine/harness.sh"
 for file in "$msi" "$built_scr"; do
   [ -f "$file" ] || abort "$file does not exist; build the windows preset first"
 done
-for tool in msiinfo winepath cmake iconv; do
+for tool in msiinfo cmake iconv; do
   command -v "$tool" >/dev/null || abort "$tool is not installed"
 done
 msi=$(realpath "$msi")
@@ -50,11 +50,11 @@ packed_code() {
 # Runs msiexec with ARGUMENTS and waits until Wine's server has written the registry
 # out; sets msiexec_status.
 msiexec() {
-  wine msiexec "$@" >"$work/msiexec.log" 2>&1
+  "${wine[@]}" msiexec "$@" >"$work/msiexec.log" 2>&1
   msiexec_status=$?
   wineserver -w
 }
-windows_path() { winepath -w "$1" 2>/dev/null; }
+windows_path() { "${wine[@]}" winepath -w "$1" 2>/dev/null; }
 
 system_scr=$WINEPREFIX/drive_c/windows/system32/lumabreeze.scr
 install_folder="$WINEPREFIX/drive_c/Program Files/Lumabreeze"
@@ -69,7 +69,7 @@ snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . ! -path ./windows/Installer | LC_ALL=C sort) >"$work/$name.files"
   : >"$work/$name.registry"
   for hive in HKLM HKCU; do
-    wine reg export "$hive" 'C:\registry.reg' /y >/dev/null 2>&1 ||
+    "${wine[@]}" reg export "$hive" 'C:\registry.reg' /y >/dev/null 2>&1 ||
       abort "could not export $hive"
     iconv -f UTF-16LE -t UTF-8 "$WINEPREFIX/drive_c/registry.reg" >>"$work/$name.registry"
     rm -f "$WINEPREFIX/drive_c/registry.reg"
@@ -89,7 +89,7 @@ product_lines() {
 # standard output).
 uninstall_entry() {
   local entry
-  entry=$(wine reg query "$uninstall_key\\$1" 2>/dev/null) && tr -d '\r' <<<"$entry"
+  entry=$("${wine[@]}" reg query "$uninstall_key\\$1" 2>/dev/null) && tr -d '\r' <<<"$entry"
 }
 entry_value() { awk -v name="$2" '$1 == name {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}' <<<"$1"; }
 
@@ -134,9 +134,9 @@ else
   fail "the entry's comments, location and read-me: $comments | $location | $readme"
 fi
 product_key="HKLM\\Software\\Classes\\Installer\\Products\\$(packed_code "$product_code")"
-icon=$(wine reg query "$product_key" /v ProductIcon 2>/dev/null | tr -d '\r' |
+icon=$("${wine[@]}" reg query "$product_key" /v ProductIcon 2>/dev/null | tr -d '\r' |
   awk '$1 == "ProductIcon" {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}')
-icon_file=$(winepath -u "$icon" 2>/dev/null)
+icon_file=$("${wine[@]}" winepath -u "$icon" 2>/dev/null)
 if [ -n "$icon" ] && cmp -s "$icon_file" "$source_dir/assets/lumabreeze.ico"; then
   pass "the product's icon is the screensaver's ($icon)"
 else
@@ -167,8 +167,7 @@ else
   xdotool keyup a
 fi
 # Let the server that ran it write the registry out.
-wineserver -k >/dev/null 2>&1
-wineserver -w >/dev/null 2>&1
+stop_wine_server
 
 snapshot installed
 if product_lines installed "$product_code" "$upgrade_code" >/dev/null; then
@@ -187,7 +186,7 @@ cmake -DSOURCE_DIR="$source_dir" -DLUMABREEZE_VERSION="$later_version" -DSCR="$b
 later_code=$(property "$later_msi" ProductCode)
 [ "$later_code" != "$product_code" ] || abort "version $later_version has the product code of $version"
 entries_named() {
-  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName.*REG_SZ.*Lumabreeze$'
+  "${wine[@]}" reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName.*REG_SZ.*Lumabreeze$'
 }
 msiexec /i "$(windows_path "$later_msi")" /qn
 later_entry=$(uninstall_entry "$later_code")
@@ -196,7 +195,7 @@ if [ "$msiexec_status" -ne 0 ]; then
 elif [ -n "$(uninstall_entry "$product_code")" ] ||
   [ "$(entry_value "$later_entry" DisplayVersion)" != "$later_version" ] ||
   [ "$(entries_named)" -ne 1 ] || [ ! -f "$system_scr" ] || [ ! -f "$notices" ]; then
-  fail "after installing $later_version over $version: $(wine reg query "$uninstall_key" /s | grep -i -B3 -A3 lumabreeze)"
+  fail "after installing $later_version over $version: $("${wine[@]}" reg query "$uninstall_key" /s | grep -i -B3 -A3 lumabreeze)"
 else
   pass "the installer of $later_version replaces $version in place: one entry, of $later_version"
 fi
@@ -204,7 +203,7 @@ msiexec /i "$(windows_path "$msi")" /qn
 if [ "$msiexec_status" -eq 0 ] || [ -n "$(uninstall_entry "$product_code")" ] ||
   [ -z "$(uninstall_entry "$later_code")" ]; then
   fail "the installer of $version over $later_version: status $msiexec_status, entries:" \
-    "$(wine reg query "$uninstall_key" /s | grep -i -B3 -A3 lumabreeze)"
+    "$("${wine[@]}" reg query "$uninstall_key" /s | grep -i -B3 -A3 lumabreeze)"
 else
   pass "the installer of $version refuses to replace $later_version"
 fi
