@@ -1,9 +1,9 @@
 // Whole-frame rendering on a scene well into its run, sky refreshes included as they
-// fall: as the running program draws (bands on every hardware thread where they pay),
-// on one thread, on the AVX2 path that most laptops take (in bands and on one thread),
-// and on the scalar path that is the rule; frames always cut into bands, at sizes around
-// the point where bands begin to pay; and frames one interval apart, as the running
-// program draws them.
+// fall: in bands on every thread of the pool where the frame's size makes them pay
+// (banding_by_size, as the still tool draws), on one thread, on the AVX2 path that most
+// laptops take (in bands and on one thread), and on the scalar path that is the rule;
+// frames always cut into bands, at sizes around the point where bands begin to pay; and
+// frames one interval apart, as the running program draws them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,7 +29,7 @@ void render_frames(benchmark::State& state, const FrameBanding& banding) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  render_frames(state, program_banding(bench_pool(), fastest_instruction_set()));
+  render_frames(state, banding_by_size(bench_pool(), fastest_instruction_set()));
 }
 BENCHMARK(BM_RenderFrame)
     ->Args({1920, 1080})
@@ -74,7 +74,7 @@ void BM_RenderFrameAvx2(benchmark::State& state) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
-  render_frames(state, program_banding(bench_pool(), InstructionSet::Avx2));
+  render_frames(state, banding_by_size(bench_pool(), InstructionSet::Avx2));
 }
 BENCHMARK(BM_RenderFrameAvx2)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
@@ -100,7 +100,7 @@ BENCHMARK(BM_RenderFrameScalar)->Args({1920, 1080})->Unit(benchmark::kMillisecon
 // Bands at every size: set beside BM_RenderFrameOneThread of the same size, where the
 // bands' time falls below the one thread's is where they start to pay.
 void BM_RenderFrameInBands(benchmark::State& state) {
-  FrameBanding banding = program_banding(bench_pool(), fastest_instruction_set());
+  FrameBanding banding = banding_by_size(bench_pool(), fastest_instruction_set());
   banding.min_banded_pixels = 0;
   render_frames(state, banding);
 }

@@ -37,9 +37,10 @@ void prepare_pictures(benchmark::State& state, WorkerPool* pool) {
   std::vector<SpriteScratch> scratches(pool != nullptr ? picture_threads(*pool) : 1);
   ScenePictures shown;
   for (auto _ : state) {
-    ScenePictures pictures =
-        prepare_scene_pictures(scene.sprite_size, scene.visitor_size,
-                               PictureWorkers{pool, scratches, fastest_instruction_set()});
+    ScenePictures pictures = prepare_scene_pictures(
+        scene.sprite_size, scene.visitor_size,
+        PictureWorkers{
+            .pool = pool, .scratches = scratches, .instruction_set = fastest_instruction_set()});
     benchmark::DoNotOptimize(pictures.images.data());
     shown = std::move(pictures);
   }

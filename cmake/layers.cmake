@@ -35,6 +35,8 @@ check_cxx_source_compiles("
 #error not x86-64
 #endif
 int main() { return 0; }" LUMABREEZE_X86_VECTOR_LOOPS)
+# The flags of the vector files, spelled only here: scripts/check-vector-code reads these
+# two lines, so each stays one set() of a quoted list.
 set(LUMABREEZE_AVX2_FLAGS "-mavx2")
 set(LUMABREEZE_AVX512_FLAGS "-mavx512f;-mavx512bw;-mavx512vl;-mavx512dq;-mavx2")
 

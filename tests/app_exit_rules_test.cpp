@@ -113,12 +113,21 @@ TEST(EventTable, EndsTheRunOnlyOnSignsOfAUser) {
   }
 }
 
+// A held key reports press after press (its auto-repeats) and then one release, and the
+// loop ends only once the dispatch in hand is through, so the later reports still arrive:
+// each press asks again rather than being taken for a key already down, and the release
+// neither asks nor takes anything back.
 TEST(EventTable, AutoRepeatedPressesKeepAskingWithoutUndoingTheExit) {
-  Running run;
-  run.send(event_of(EventKind::Key, true));
-  run.send(event_of(EventKind::Key, true));
-  run.send(event_of(EventKind::Key, false));
-  EXPECT_GE(run.shell.exit_requests, 1);
+  for (const bool hidden : VISIBLE_AND_HIDDEN) {
+    Running run(hidden);
+    run.send(event_of(EventKind::Key, true));
+    EXPECT_EQ(run.shell.exit_requests, 1) << (hidden ? "hidden" : "visible");
+    run.send(event_of(EventKind::Key, true));
+    run.send(event_of(EventKind::Key, true));
+    EXPECT_EQ(run.shell.exit_requests, 3) << (hidden ? "hidden" : "visible");
+    run.send(event_of(EventKind::Key, false));
+    EXPECT_EQ(run.shell.exit_requests, 3) << (hidden ? "hidden" : "visible");
+  }
 }
 
 TEST(OpenWindow, OpensWindowAndPresenterOnceAndMakesTheFirstFrameDue) {

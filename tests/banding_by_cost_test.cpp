@@ -22,9 +22,10 @@ constexpr std::int64_t MS = 1'000'000;
 
 // What drawing one frame takes (wall time): the one-thread cost, of which a part does
 // not shrink with more threads (the memory's bandwidth, the waking, the uneven bands;
-// Amdahl's model). Measured with frames 12 ms apart on a 15-thread Xeon (Ice Lake) machine, two
+// Amdahl's model). With frames 12 ms apart on a 15-thread Xeon (Ice Lake) machine, two
 // threads drew a 3840 x 2160 frame in 52 % of one thread's time, and nine threads a
-// 7680 x 4320 frame in 20 % (where 1/9 would be 11 %).
+// 7680 x 4320 frame in 20 %, where 1/9 would be 11 %
+// (docs/performance.md#bands-by-measured-cost).
 struct FrameCost {
   std::int64_t one_thread_ns;
   double unshared = 0.0;
@@ -135,10 +136,13 @@ TEST(BandingByCost, EachSizeSettlesOnTheFewestThreadsThatKeepItUnderTheThreshold
       unsigned most_woken = 0;
       int changes_late = 0;
       for (int i = 0; i < spell.frames; ++i) {
-        const FrameBanding banding = choose_banding(choice, pool, fastest_instruction_set());
-        const std::uint64_t sharing = sharing_threads(frame, banding);
+        const ChosenBanding chosen = choose_banding(choice, pool, fastest_instruction_set());
+        const std::uint64_t sharing = sharing_threads(frame, chosen.banding);
+        // The sample, and only the sample, is drawn on fewer threads than the count.
+        ASSERT_EQ(chosen.fewer_threads_sample, chosen.banding.max_threads < choice.threads)
+            << c.name << ", frame " << i;
         const unsigned before = choice.threads;
-        record_drawing_time(choice, banding, frame, noise.apply(spell.cost.on(sharing)));
+        record_drawing_time(choice, chosen, frame, noise.apply(spell.cost.on(sharing)));
         // The second half of the spell: settled, with no thread woken beyond the count.
         if (2 * i >= spell.frames) {
           if (choice.threads != before) ++changes_late;
@@ -189,8 +193,9 @@ TEST(BandingByCost, TakesBandsWhereTheyPayAndLeavesThemAfterASlowSpell) {
     for (std::size_t s = 0; s < c.spells.size(); ++s) {
       const Spell& spell = c.spells[s];
       for (int i = 0; i < spell.frames; ++i) {
-        const FrameBanding banding = choose_banding(choice, pool, fastest_instruction_set());
-        record_drawing_time(choice, banding, frame, spell.cost.on(sharing_threads(frame, banding)));
+        const ChosenBanding chosen = choose_banding(choice, pool, fastest_instruction_set());
+        record_drawing_time(choice, chosen, frame,
+                            spell.cost.on(sharing_threads(frame, chosen.banding)));
       }
       EXPECT_EQ(choice.threads, spell.settled_threads) << c.name << ", spell " << s;
     }
@@ -204,9 +209,9 @@ TEST(BandingByCost, AFewSlowFramesAmongCheapOnesDecideNothing) {
   const std::vector<std::int64_t> drawing_ns = {2 * MS, 40 * MS, 2 * MS, 2 * MS,  40 * MS,
                                                 2 * MS, 40 * MS, 2 * MS, 40 * MS, 2 * MS};
   for (const std::int64_t ns : drawing_ns) {
-    const FrameBanding banding = choose_banding(choice, pool, fastest_instruction_set());
-    EXPECT_EQ(sharing_threads(frame, banding), 1u);
-    record_drawing_time(choice, banding, frame, ns);
+    const ChosenBanding chosen = choose_banding(choice, pool, fastest_instruction_set());
+    EXPECT_EQ(sharing_threads(frame, chosen.banding), 1u);
+    record_drawing_time(choice, chosen, frame, ns);
   }
   EXPECT_EQ(choice.threads, 1u);
 }
@@ -219,12 +224,12 @@ TEST(BandingByCost, AFrameThatFewerThreadsWouldDrawTooSlowlyIsNeverTriedOnThem) 
   constexpr FrameCost uhd{16 * MS, 0.04};
   BandingByCost choice;
   for (int i = 0; i < 6000; ++i) {
-    const FrameBanding banding = choose_banding(choice, pool, fastest_instruction_set());
-    const std::uint64_t sharing = sharing_threads(frame, banding);
+    const ChosenBanding chosen = choose_banding(choice, pool, fastest_instruction_set());
+    const std::uint64_t sharing = sharing_threads(frame, chosen.banding);
     if (i >= 60) {
       ASSERT_EQ(sharing, 2u) << "frame " << i;
     }
-    record_drawing_time(choice, banding, frame, uhd.on(sharing));
+    record_drawing_time(choice, chosen, frame, uhd.on(sharing));
   }
 }
 

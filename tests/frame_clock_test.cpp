@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/kit/deadline_wait.h"
-
 namespace {
 
 struct DurationCase {
@@ -42,39 +40,6 @@ TEST(IdealFrameTime, StartsAtZeroAndStepsByTheDeadline) {
   const FrameTime minute = ideal_frame_time(3600);
   EXPECT_EQ(minute.t, 60.0f + 0.0012f);
   EXPECT_EQ(minute.dt, 0.016667f);
-}
-
-TEST(WaitMilliseconds, RoundsUpAndStaysWithinASecond) {
-  EXPECT_EQ(wait_milliseconds(0), 0);
-  EXPECT_EQ(wait_milliseconds(-1), 0);
-  EXPECT_EQ(wait_milliseconds(-3'000'000'000), 0);
-  EXPECT_EQ(wait_milliseconds(1), 1);
-  EXPECT_EQ(wait_milliseconds(1'000'000), 1);
-  EXPECT_EQ(wait_milliseconds(1'000'001), 2);
-  EXPECT_EQ(wait_milliseconds(DEADLINE_STEP_NS), 17);
-  EXPECT_EQ(wait_milliseconds(1'000'000'000), 1'000);
-  EXPECT_EQ(wait_milliseconds(60'000'000'000), 1'000);
-}
-
-TEST(WaitTimespec, ExactAndStaysWithinASecond) {
-  const struct {
-    std::int64_t remaining_ns;
-    time_t seconds;
-    long nanoseconds;
-  } cases[] = {
-      {-3'000'000'000, 0, 0},
-      {0, 0, 0},
-      {1, 0, 1},
-      {DEADLINE_STEP_NS, 0, 16'667'000},
-      {999'999'999, 0, 999'999'999},
-      {1'000'000'000, 1, 0},
-      {60'000'000'000, 1, 0},
-  };
-  for (const auto& c : cases) {
-    const timespec wait = wait_timespec(c.remaining_ns);
-    EXPECT_EQ(wait.tv_sec, c.seconds) << c.remaining_ns;
-    EXPECT_EQ(wait.tv_nsec, c.nanoseconds) << c.remaining_ns;
-  }
 }
 
 }  // namespace

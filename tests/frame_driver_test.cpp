@@ -402,9 +402,9 @@ TEST(Banding, AFrameInBandsWakesOnlyTheThreadsItNeeds) {
   ASSERT_EQ(state.banding.threads, 2u);
   // What the next frame is drawn with: six bands, shared among two threads of the four.
   const FrameBuffer frame{{}, shell.size.width, shell.size.height};
-  EXPECT_EQ(
-      sharing_threads(frame, choose_banding(state.banding, state.workers, state.instruction_set)),
-      2u);
+  EXPECT_EQ(sharing_threads(
+                frame, choose_banding(state.banding, state.workers, state.instruction_set).banding),
+            2u);
   // Each job of a frame (the sky's refresh, the bands) wakes one worker at most.
   const std::uint64_t joined_before = state.workers.workers_joined();
   constexpr int frames = 100;

@@ -29,7 +29,8 @@ std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};
   const std::uint64_t before = allocations_made.load();
-  run_ideal_frames(scene, pictures, sky, frame, {0, frames, 0}, {pool, 13, 0, path});
+  run_ideal_frames(scene, pictures, sky, frame, {0, frames, 0},
+                   {.pool = pool, .band_rows = 13, .instruction_set = path});
   return allocations_made.load() - before;
 }
 

@@ -45,7 +45,7 @@ std::vector<std::uint32_t> drawn_run(const BuiltScene& built, const RunCase& c,
 TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
   struct BandedCase {
     RunCase run;
-    bool program_banding;  // the program's bands and threshold, else bands at any size
+    bool by_size;  // banding_by_size's bands and threshold, else bands at any size
   };
   const std::vector<BandedCase> cases = {
       {{333, 201, 0x12345678u, 30, 26}, false},
@@ -54,7 +54,7 @@ TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
       {{1, 1, 7, 2, 0}, false},
       {{1, 4000, 5, 20, 15}, false},
       {{4000, 1, 5, 20, 15}, false},
-      {{2561, 1441, 0xCAFEF00Du, 3, 2}, true},  // large enough for the program's bands
+      {{2561, 1441, 0xCAFEF00Du, 3, 2}, true},  // large enough for bands by size
   };
   std::vector<std::unique_ptr<WorkerPool>> pools;
   for (const unsigned threads : {1u, 2u, 3u, 7u}) {
@@ -73,10 +73,12 @@ TEST(RenderBands, FramesAreTheSameForAnyNumberOfThreadsOnEveryPath) {
       for (const std::unique_ptr<WorkerPool>& pool : pools) {
         // An odd height that starts bands inside the sky's 4 x 4 cells, the program's
         // height, and bands shared by only two of the pool's threads.
-        std::vector<FrameBanding> bandings = {FrameBanding{pool.get(), 13, 0, path},
-                                              FrameBanding{pool.get(), BAND_ROWS, 0, path},
-                                              FrameBanding{pool.get(), 13, 0, path, 2}};
-        if (cases[i].program_banding) bandings = {program_banding(*pool, path)};
+        std::vector<FrameBanding> bandings = {
+            FrameBanding{.pool = pool.get(), .band_rows = 13, .instruction_set = path},
+            FrameBanding{.pool = pool.get(), .band_rows = BAND_ROWS, .instruction_set = path},
+            FrameBanding{
+                .pool = pool.get(), .band_rows = 13, .instruction_set = path, .max_threads = 2}};
+        if (cases[i].by_size) bandings = {banding_by_size(*pool, path)};
         for (const FrameBanding& banding : bandings) {
           // A frame full of set bits shows any pixel that no band writes.
           EXPECT_EQ(whole, drawn_run(built, c, banding, 0xFFFFFFFFu))

@@ -63,7 +63,7 @@ TEST(RenderRegression, FramesKeepTheirRecordedHashesOnTheScalarPath) {
 // Frames cut into bands of an odd height, shared among three threads, are the same frames.
 TEST(RenderRegression, FramesKeepTheirRecordedHashesInBands) {
   WorkerPool pool(3);
-  expect_recorded_hashes(FrameBanding{&pool, 13, 0});
+  expect_recorded_hashes(FrameBanding{.pool = &pool, .band_rows = 13});
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ TEST(ScenePictures, AreTheSameForAnyNumberOfThreadsOnEveryPath) {
       for (std::size_t s = 0; s < sizes.size(); ++s) {
         const Sizes& size = sizes[s];
         const ScenePictures& expected = one_thread[s];
-        const ScenePictures shared =
-            prepare_scene_pictures(size.sprite, size.visitor, {&pool, scratches, path});
+        const ScenePictures shared = prepare_scene_pictures(
+            size.sprite, size.visitor,
+            {.pool = &pool, .scratches = scratches, .instruction_set = path});
         const std::string what = std::string(instruction_set_name(path)) + ", " +
                                  std::to_string(threads) + " threads, size " +
                                  std::to_string(size.sprite);
@@ -83,7 +84,8 @@ TEST(ScenePictures, LandInTheirOwnPlaces) {
   std::vector<SpriteScratch> scratches(3);
   const InstructionSet set = fastest_instruction_set();
   for (const PictureWorkers workers :
-       {PictureWorkers{.instruction_set = set}, PictureWorkers{&pool, scratches, set}}) {
+       {PictureWorkers{.instruction_set = set},
+        PictureWorkers{.pool = &pool, .scratches = scratches, .instruction_set = set}}) {
     const ScenePictures pictures = prepare_scene_pictures(96, 48, workers);
     for (std::size_t row = 0; row < sprite_table.size(); ++row) {
       expect_same_picture(
@@ -101,8 +103,8 @@ TEST(ScenePictures, AKeptScratchGivesTheSamePicturesAsAFreshOne) {
   SpriteScratch scratch;
   for (const auto& [sprite_size, visitor_size] :
        {std::pair{96u, 48u}, std::pair{220u, 99u}, std::pair{98u, 48u}}) {
-    const ScenePictures kept =
-        prepare_scene_pictures(sprite_size, visitor_size, {nullptr, {&scratch, 1}});
+    const ScenePictures kept = prepare_scene_pictures(
+        sprite_size, visitor_size, {.pool = nullptr, .scratches = {&scratch, 1}});
     const ScenePictures fresh = prepare_scene_pictures(sprite_size, visitor_size, {});
     for (std::size_t i = 0; i < kept.images.size(); ++i) {
       expect_same_picture(fresh.images[i], kept.images[i],
@@ -119,11 +121,13 @@ TEST(ScenePictures, ADecoderOutOfMemoryOnAWorkerReachesTheCaller) {
   WorkerPool pool(3);
   std::vector<SpriteScratch> scratches(picture_threads(pool));
   for (SpriteScratch& scratch : scratches) scratch.decoder_memory.byte_limit = 4096;
-  EXPECT_THROW(prepare_scene_pictures(96, 48, {&pool, scratches}), std::bad_alloc);
+  EXPECT_THROW(prepare_scene_pictures(96, 48, {.pool = &pool, .scratches = scratches}),
+               std::bad_alloc);
   for (SpriteScratch& scratch : scratches) {
     scratch.decoder_memory.byte_limit = std::numeric_limits<std::size_t>::max();
   }
-  const ScenePictures after = prepare_scene_pictures(96, 48, {&pool, scratches});
+  const ScenePictures after =
+      prepare_scene_pictures(96, 48, {.pool = &pool, .scratches = scratches});
   const ScenePictures fresh = prepare_scene_pictures(96, 48, {});
   expect_same_picture(fresh.visitor_image, after.visitor_image, "visitor");
 }

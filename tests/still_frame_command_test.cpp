@@ -26,7 +26,7 @@ std::string file_bytes(const std::string& path) {
 }
 
 TEST(StillFrameCommand, WritesTheSameFileForAnyNumberOfThreads) {
-  // Large enough for the program's bands, and not a multiple of their height.
+  // Large enough for the bands the tool draws by size, and not a multiple of their height.
   const std::string frame = "frame --size 2561x1441 --clock-bits 0x2a --frames 3 --out ";
   const std::string folder = testing::TempDir();
   const std::string default_path = folder + "still_frame_default.png";

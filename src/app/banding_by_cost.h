@@ -1,10 +1,11 @@
 // How many of the pool's threads the running program draws its frames on, decided from
-// what its own frames cost to draw rather than from their size: the same 1080p frame
-// takes 2 ms on one machine and 11 ms on another. Bands save drawing time but cost CPU
-// for waking the other threads every frame, so they are used once one thread's drawing
-// takes a sizeable share of the 16.7 ms between frames, on the fewest threads that bring
-// the frame back under that share, and every count is left only well past the point
-// that chose it, so that the choice does not flip from frame to frame.
+// what its own frames cost to draw rather than from their size, since the same frame
+// costs several times more on one machine than on another. Bands save drawing time but
+// cost CPU for waking the other threads every frame, so they are used once one thread's
+// drawing takes a sizeable share of the 16.7 ms between frames, on the fewest threads
+// that bring the frame back under that share, and every count is left only well past
+// the point that chose it, so that the choice does not flip from frame to frame. Why
+// these thresholds: docs/performance.md#bands-by-measured-cost.
 #pragma once
 
 #include <array>
@@ -15,8 +16,7 @@
 #include "raster/frame_buffer.h"
 #include "raster/render_frame.h"
 
-// Bands from this one-thread cost up, one thread again below the lower one (see the
-// measurements in banding_by_cost.cpp).
+// Bands from this one-thread cost up, one thread again below the lower one.
 inline constexpr std::int64_t BANDS_FROM_NS = 9'000'000;
 inline constexpr std::int64_t ONE_THREAD_BELOW_NS = 6'000'000;
 // Bands take as many threads as bring each one's share of the one-thread cost to this.
@@ -30,7 +30,7 @@ inline constexpr std::int64_t MORE_THREADS_FROM_NS = 12'000'000;
 inline constexpr std::size_t COSTS_KEPT = 9;
 
 // While in bands, one frame in this many (two seconds at 60 frames a second) is drawn on
-// one thread fewer to learn whether that many would do (see banding_by_cost.cpp).
+// one thread fewer to learn whether that many would do.
 inline constexpr std::uint32_t FEWER_THREADS_SAMPLE_EVERY_FRAMES = 120;
 
 struct BandingByCost {
@@ -45,11 +45,18 @@ struct BandingByCost {
   std::uint32_t frames_since_sample = 0;
 };
 
+// What the next frame is drawn with, and whether it is the frame drawn on one thread
+// fewer than the choice's count, whose cost decides whether that many would do.
+struct ChosenBanding {
+  FrameBanding banding;
+  bool fewer_threads_sample = false;
+};
+
 // Bands on all of the pool's threads, whatever the frame's size.
 FrameBanding bands_on_every_thread(WorkerPool& pool, InstructionSet set);
 // The banding for the next frame, drawn with the given instruction set.
-FrameBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set);
-// Takes in what drawing the frame just drawn with `banding` (the choice's own) cost, and
-// decides again.
-void record_drawing_time(BandingByCost& choice, const FrameBanding& banding,
+ChosenBanding choose_banding(const BandingByCost& choice, WorkerPool& pool, InstructionSet set);
+// Takes in what drawing the frame just drawn as `chosen` says cost, and decides again;
+// `chosen` is what choose_banding gave for this choice, unchanged since.
+void record_drawing_time(BandingByCost& choice, const ChosenBanding& chosen,
                          const FrameBuffer& frame, std::int64_t drawing_ns);

@@ -22,9 +22,10 @@ ScenePictures pictures_for(AppState& state, ClientSize size) {
   if (std::optional<ScenePictures> ahead = take_pictures_ahead(state.pictures_ahead, sizes)) {
     return std::move(*ahead);
   }
-  return prepare_scene_pictures(
-      sizes.sprite, sizes.visitor,
-      PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
+  return prepare_scene_pictures(sizes.sprite, sizes.visitor,
+                                PictureWorkers{.pool = &state.workers,
+                                               .scratches = state.sprite_scratches,
+                                               .instruction_set = state.instruction_set});
 }
 
 // A new scene for a new size, seeded from the wall clock.
@@ -87,13 +88,13 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   // resize): it is drawn in bands, and says nothing about what the frames after it will
   // cost.
   const bool first = !shown.drawn;
-  const FrameBanding banding =
-      first ? bands_on_every_thread(state.workers, state.instruction_set)
+  const ChosenBanding chosen =
+      first ? ChosenBanding{.banding = bands_on_every_thread(state.workers, state.instruction_set)}
             : choose_banding(state.banding, state.workers, state.instruction_set);
   const std::int64_t drawing_start_ns = clock.now_ns();
-  render_frame(frame, shown.scene, shown.pictures, shown.sky, time.t, banding);
+  render_frame(frame, shown.scene, shown.pictures, shown.sky, time.t, chosen.banding);
   if (!first) {
-    record_drawing_time(state.banding, banding, frame, clock.now_ns() - drawing_start_ns);
+    record_drawing_time(state.banding, chosen, frame, clock.now_ns() - drawing_start_ns);
   }
   shown.drawn = true;
   presenter.present();

@@ -17,9 +17,11 @@ void start_preparing_pictures(AppState& state, Shell& shell) {
       size->height > MAX_SURFACE_SIDE_PX) {
     return;
   }
-  state.pictures_ahead = start_pictures_ahead(
-      picture_sizes_for_height(size->height),
-      PictureWorkers{&state.workers, state.sprite_scratches, state.instruction_set});
+  state.pictures_ahead =
+      start_pictures_ahead(picture_sizes_for_height(size->height),
+                           PictureWorkers{.pool = &state.workers,
+                                          .scratches = state.sprite_scratches,
+                                          .instruction_set = state.instruction_set});
 }
 
 }  // namespace

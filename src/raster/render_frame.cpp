@@ -65,14 +65,23 @@ std::uint64_t sharing_threads(const FrameBuffer& frame, const FrameBanding& band
   return std::min<std::uint64_t>({banding.pool->thread_count(), banding.max_threads, bands});
 }
 
-FrameBanding program_banding(WorkerPool& pool, InstructionSet set) {
+FrameBanding banding_by_size(WorkerPool& pool, InstructionSet set) {
   const bool scalar = set == InstructionSet::Scalar;
-  return {&pool, BAND_ROWS, scalar ? MIN_BANDED_PIXELS_SCALAR : MIN_BANDED_PIXELS, set};
+  return {.pool = &pool,
+          .band_rows = BAND_ROWS,
+          .min_banded_pixels = scalar ? MIN_BANDED_PIXELS_SCALAR : MIN_BANDED_PIXELS,
+          .instruction_set = set};
 }
 
 void render_frame(FrameBuffer frame, const Scene& scene, const ScenePictures& pictures,
                   SkyLayer& sky, float t, const FrameBanding& banding) {
-  FrameLayers layers{frame, &scene, &pictures, &sky, t, banding.instruction_set, banding.band_rows};
+  FrameLayers layers{.frame = frame,
+                     .scene = &scene,
+                     .pictures = &pictures,
+                     .sky = &sky,
+                     .t = t,
+                     .instruction_set = banding.instruction_set,
+                     .band_rows = banding.band_rows};
   if (!shares_frame(frame, banding)) {
     refresh_sky(sky, scene, t, banding.instruction_set);
     for (std::uint64_t first = 0; first < frame.height; first += ONE_THREAD_BAND_ROWS) {

@@ -26,37 +26,27 @@ struct FrameBanding {
 };
 
 // Rows per band: a few bands per thread, so that the threads come out even on the uneven
-// layers of a frame, yet tall ones, since every band starts its sprite rows without the
-// texels and frame rows that the loops ask for ahead, and its edges share cache lines
-// with the neighbouring bands. Measured at 3840 x 2160 on two threads: 5 ms a frame with
-// bands of 96 to 544 rows, 7 ms with 32 rows, 7.3 ms with 16.
+// layers of a frame, yet tall ones, since every band starts its sprite rows without what
+// the loops ask for ahead and its edges share cache lines with the neighbouring bands
+// (docs/performance.md#band-heights).
 inline constexpr std::uint64_t BAND_ROWS = 128;
 
 // Rows per band when one thread draws the whole frame: every layer is drawn into a band
 // before the next band is begun, so that the band's rows stay in the core's own cache
-// from the sky's enlargement, which writes them all, through the sprite passes, which
-// read and write most of them, instead of each layer fetching the whole frame from
-// memory again. A band of 64 rows of 1920 pixels is 480 KiB, which leaves the cache room
-// for the pictures. Measured at 1920 x 1080 on one CPU of a Xeon (Ice Lake) beside the
-// whole frame drawn layer by layer: 3.50 ms against 3.84 back to back, 3.96 against 4.40
-// one interval apart (medians of seven interleaved runs); bands of 32 rows did about as
-// well, of 128 rows less well.
+// from the sky's enlargement through the sprite passes (docs/performance.md#band-heights).
 inline constexpr std::uint64_t ONE_THREAD_BAND_ROWS = 64;
 
-// Bands save drawing time at every size measured (640 x 360 included), but the running
-// program pays for waking the other threads every frame: at 1920 x 1080 on two threads
-// that raised its CPU use from 25 % to 30 % of a core, for a frame that one thread draws
-// in under 3 ms of the 16.7 available. They pay once one thread needs a sizeable part of
-// the frame's time, about 5 ms: from 2560 x 1440 up on the vector paths, and from
-// 640 x 360 up on the scalar path, which is about 18 times slower. Smaller frames are
-// drawn by the calling thread alone.
+// The smallest frame that banding_by_size shares among threads, on the vector paths and
+// on the scalar path: where one thread needs about 5 ms, from which waking the others
+// pays for itself (docs/performance.md#bands-by-size).
 inline constexpr std::uint64_t MIN_BANDED_PIXELS = 2560 * 1440;
 inline constexpr std::uint64_t MIN_BANDED_PIXELS_SCALAR = 640 * 360;
 
-// Bands on the pool's threads where they pay on the instruction set it draws with,
-// judged by the frame's size: the still tool's and the benchmarks' choice. The running
-// program judges by its measured drawing time instead (app/banding_by_cost.h).
-FrameBanding program_banding(WorkerPool& pool, InstructionSet set);
+// The choice by size that the still tool and the benchmarks draw with: bands on all of
+// the pool's threads from the size where they pay on the instruction set given, one
+// thread below it. The running program chooses by its measured drawing time instead
+// (app/banding_by_cost.h).
+FrameBanding banding_by_size(WorkerPool& pool, InstructionSet set);
 
 // How many threads render_frame shares this frame among: 1 when it draws it whole.
 std::uint64_t sharing_threads(const FrameBuffer& frame, const FrameBanding& banding);

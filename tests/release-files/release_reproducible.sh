@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# scripts/release, run twice, gives the same release files, all that the commit's tree
-# can build (the armhf package where it has the linux-armhf preset), and their
+# scripts/release, run twice, gives the same release files, each one it makes, and their
 # SHA256SUMS verify. The release files are made from the commit, so a checkout with
 # changes not committed skips the test.
 # Usage: release_reproducible.sh SOURCE_DIR
@@ -26,9 +25,7 @@ echo "ok: two runs of scripts/release give the same files"
 
 expected="lumabreeze-$version-windows-x64.zip lumabreeze-$version-x64.msi"
 expected+=" lumabreeze-$version.tar.gz lumabreeze_${version}_amd64.deb lumabreeze_${version}_arm64.deb"
-if grep -q '"name": *"linux-armhf"' "$source_dir/CMakePresets.json"; then
-  expected+=" lumabreeze_${version}_armhf.deb"
-fi
+expected+=" lumabreeze_${version}_armhf.deb"
 listed=$(awk '{print $2}' "$work/first/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
 [ "$listed" = "$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort | tr '\n' ' ')" ] ||
   fail "SHA256SUMS lists $listed; expected $expected"

@@ -66,13 +66,14 @@ int run_frame_command(std::span<char* const> args) {
   const IdealNight night = ideal_night_of(static_cast<std::uint32_t>(*clock_bits), *frames - 1);
   Scene scene = Scene::build(size->width, size->height, night.clock_bits);
   const ScenePictures pictures = prepare_scene_pictures(
-      scene.sprite_size, scene.visitor_size, PictureWorkers{&pool, scratches, instruction_set});
+      scene.sprite_size, scene.visitor_size,
+      PictureWorkers{.pool = &pool, .scratches = scratches, .instruction_set = instruction_set});
   SkyLayer sky = make_sky_layer(size->width, size->height);
   std::vector<std::uint32_t> pixels(allocation_count(std::uint64_t{size->width} * size->height));
   const FrameBuffer frame{pixels, size->width, size->height};
   run_ideal_frames(scene, pictures, sky, frame,
                    {0, night.frame + 1, last_sky_refresh_frame(night.frame + 1)},
-                   program_banding(pool, instruction_set));
+                   banding_by_size(pool, instruction_set));
   if (!write_frame_png(out, pixels, size->width, size->height)) return output_error(out);
   return end_still(StillEnding::Done);
 }
