@@ -31,14 +31,14 @@ BENCHMARK(BM_DecodePictures)->Unit(benchmark::kMillisecond);
 
 // The sizes a scene of the window's height asks for.
 void prepare_pictures(benchmark::State& state, WorkerPool* pool) {
-  const Scene scene = Scene::build(1, static_cast<std::uint32_t>(state.range(0)), 0);
+  const PictureSizes sizes = picture_sizes_for_height(static_cast<std::uint32_t>(state.range(0)));
   // As in the program: the scratches live from one build to the next, and the pictures
   // of the scene being replaced are still held while the new ones are prepared.
   std::vector<SpriteScratch> scratches(pool != nullptr ? picture_threads(*pool) : 1);
   ScenePictures shown;
   for (auto _ : state) {
     ScenePictures pictures = prepare_scene_pictures(
-        scene.sprite_size, scene.visitor_size,
+        sizes.sprite, sizes.visitor,
         PictureWorkers{
             .pool = pool, .scratches = scratches, .instruction_set = fastest_instruction_set()});
     benchmark::DoNotOptimize(pictures.images.data());

@@ -24,8 +24,7 @@ struct WarmScene {
   // The pictures are prepared and the warm-up frames drawn on the given instruction set.
   WarmScene(std::uint32_t width, std::uint32_t height, InstructionSet set)
       : scene(Scene::build(width, height, 0)),
-        pictures(prepare_scene_pictures(scene.sprite_size, scene.visitor_size,
-                                        {.instruction_set = set})),
+        pictures(pictures_for_height(height, set)),
         sky(make_sky_layer(width, height)),
         pixels(static_cast<std::size_t>(width) * height) {
     constexpr std::uint64_t WARM_UP_FRAMES = 3400;
@@ -34,6 +33,12 @@ struct WarmScene {
     run_ideal_frames(scene, pictures, sky, frame(), {0, WARM_UP_FRAMES, WARM_UP_FRAMES - 15},
                      {.instruction_set = set});
     next_frame = WARM_UP_FRAMES;
+  }
+
+  // The pictures a scene of this height is drawn with, prepared on the given set.
+  static ScenePictures pictures_for_height(std::uint32_t height, InstructionSet set) {
+    const PictureSizes sizes = picture_sizes_for_height(height);
+    return prepare_scene_pictures(sizes.sprite, sizes.visitor, {.instruction_set = set});
   }
 
   // A view of this scene's own pixels, so that a copy draws into its own.

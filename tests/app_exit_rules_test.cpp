@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/event_table.h"
+#include "app/frame_driver.h"
 #include "fake_shell.h"
 
 namespace {
@@ -151,8 +153,9 @@ TEST(OpenWindow, AWindowThatCannotBeCreatedEndsTheRunWithNothingDrawn) {
   handle_event(state, event_of(EventKind::StartUp), shell, clock);
   EXPECT_EQ(shell.exit_requests, 1);
   EXPECT_EQ(state.presenter, nullptr);
-  // Redraws the loop may still deliver in the same dispatch draw nothing.
-  handle_event(state, event_of(EventKind::AboutToWait), shell, clock);
+  // The loop's idle check, and redraws the loop may still deliver in the same dispatch,
+  // draw nothing.
+  draw_due_frame(state, shell, clock);
   handle_event(state, event_of(EventKind::RedrawRequested), shell, clock);
   EXPECT_EQ(shell.presents, 0);
   EXPECT_FALSE(state.window_scene);

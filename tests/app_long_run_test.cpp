@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/app_state.h"
 #include "fake_shell.h"
 #include "replaced_allocator.h"
 #include "scene/xorshift32.h"
+#include "seen_scene.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
 
   ClientSize built_for{};
   int builds = 0;
+  std::optional<std::uint32_t> seen;  // the mark on the latest scene counted
   int expected_builds = 0;
   for (const Phase& phase : SCHEDULE) {
     shell.size = phase.size;
@@ -110,10 +113,9 @@ TEST(LongRun, HundredThousandFramesWithoutGrowthAndWithRebuildsOnlyOnSizeChanges
       shell.turn();
       ASSERT_NE(state.next_frame_ns, deadline_before) << "no frame fell due";
 
-      if (drawable && state.window_scene->scene.sprite_size != 0) {
-        // Only a build sets the sprite size, so clearing it marks this scene as seen.
+      if (drawable && state.window_scene->clock_bits != seen) {
         ++builds;
-        state.window_scene->scene.sprite_size = 0;
+        seen = mark_as_seen(*state.window_scene);
       }
       if (frame == 1) settled_bytes = live_bytes.load();
       if (frame > 1) {

@@ -24,7 +24,7 @@ struct Delivering {
   // Starts up and draws the first frame, which the idle check finds due.
   void start_and_draw() {
     send(event_of(EventKind::StartUp));
-    send(event_of(EventKind::AboutToWait));
+    delivery.draw_due_frame(state, shell, clock);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -37,10 +38,13 @@ enum class Call : std::uint8_t {
 // asked, the screen hidden after a number of frames and shown again a minute into the
 // sleep that follows), and whose sleep moves a fake clock on. It records into fixed memory, so that
 // running out of memory fails only the loop and the core, never the record.
-class ScriptedShell final : public LoopShell, public Presenter {
+class ScriptedShell final : public LoopShell {
  public:
   ScriptedShell(FakeClock& clock, int frames_before_key)
-      : clock_(clock), frames_before_key_(frames_before_key), pixels_(SIZE.width * SIZE.height) {}
+      : clock_(clock),
+        frames_before_key_(frames_before_key),
+        pixels_(SIZE.width * SIZE.height),
+        presenter_(std::make_unique<HandedPresenter<ScriptedShell>>(*this)) {}
 
   bool throw_while_presenting = false;
   bool throw_while_dispatching = false;
@@ -60,22 +64,25 @@ class ScriptedShell final : public LoopShell, public Presenter {
     record(Call::CreateWindow);
     return true;
   }
-  Presenter* create_presenter() override {
+  // Made with the shell, so that handing it out allocates nothing.
+  std::unique_ptr<Presenter> create_presenter() override {
     record(Call::CreatePresenter);
-    return this;
+    return std::move(presenter_);
   }
   ClientSize client_size() override { return SIZE; }
-  bool resize_surface(ClientSize size) override { return size == SIZE; }
-  std::span<std::uint32_t> borrow_pixels() override { return pixels_; }
-  void present() override {
+  WallClock& wall_clock() override { return wall_clock_; }
+  void release_window() override { record(Call::ReleaseWindow); }
+
+  // The presenter's calls.
+  bool resize_surface(ClientSize size) { return size == SIZE; }
+  std::span<std::uint32_t> borrow_pixels() { return pixels_; }
+  void present() {
     record(Call::Present);
     if (throw_while_presenting) throw std::runtime_error("presenting failed");
     if (++presents == frames_before_key_) key_pending_ = true;
     if (presents == frames_before_hiding) screen_event_pending_ = EventKind::ScreenHidden;
   }
-  void release() override {}
-  void release_presenter() override { record(Call::ReleasePresenter); }
-  void release_window() override { record(Call::ReleaseWindow); }
+  void presenter_released() { record(Call::ReleasePresenter); }
 
  private:
   static constexpr ClientSize SIZE{32, 18};
@@ -107,10 +114,12 @@ class ScriptedShell final : public LoopShell, public Presenter {
   }
 
   FakeClock& clock_;
+  FakeWallClock wall_clock_;
   int frames_before_key_;
   bool key_pending_ = false;
   std::optional<EventKind> screen_event_pending_;
   std::vector<std::uint32_t> pixels_;
+  std::unique_ptr<Presenter> presenter_;
 };
 
 TEST(EventLoop, DrawsWhenDueSleepsUntilTheDeadlineAndEndsOnInputWithTheReleaseInOrder) {
@@ -124,6 +133,35 @@ TEST(EventLoop, DrawsWhenDueSleepsUntilTheDeadlineAndEndsOnInputWithTheReleaseIn
   // The fake clock stands still while drawing: each sleep lasts the whole step.
   EXPECT_EQ(shell.shortest_wait_ns, DEADLINE_STEP_NS);
   EXPECT_EQ(shell.longest_wait_ns, DEADLINE_STEP_NS);
+}
+
+// A turn's order: the pending messages, then the frame that is due, then what the
+// platform sent while it was drawn (as Windows sends messages from inside calls), and
+// only then the sleep, which sees what those events did.
+TEST(EventLoop, MessagesComeBeforeTheFrameAndEventsSentDuringItAfterItBeforeTheSleep) {
+  FakeLoopShell shell;
+  FakeClock clock;
+  AppState state{TEST_THREADS};
+  shell.start(state, clock);
+  // A hidden window draws nothing: the first frame, due at once, waits.
+  shell.messages.push_back(event_of(EventKind::ScreenHidden));
+  shell.turn();
+  ASSERT_EQ(shell.presents, 0);
+  // Shown again by a pending message, which is handled before the frame is drawn; hidden
+  // again from inside the frame's present, which is handled after it.
+  bool hidden_during_the_frame = false;
+  shell.during_present = [&] {
+    shell.send(event_of(EventKind::ScreenHidden));
+    hidden_during_the_frame = state.hidden;
+  };
+  shell.messages.push_back(event_of(EventKind::ScreenShown));
+  shell.last_sleep_ns = 1;
+  shell.turn();
+  EXPECT_EQ(shell.presents, 1);
+  EXPECT_FALSE(hidden_during_the_frame);
+  EXPECT_TRUE(state.hidden);
+  // The sleep came after the hiding: until the next message, with no deadline.
+  EXPECT_EQ(shell.last_sleep_ns, std::nullopt);
 }
 
 TEST(EventLoop, WhileTheScreenIsHiddenSleepsUntilTheNextMessageThenDrawsAtOnce) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,16 +34,47 @@ class FakeClock : public MonotonicClock {
   std::int64_t step_per_read_ns = 0;
 };
 
-// The window half of a shell and the presenter it hands out (itself): answers from plain
-// fields the tests set, and a record of what the core asked for.
+// A wall clock that reads a set time and moves on after each reading, so that every
+// scene build is seeded differently, and the same way in every run.
+class FakeWallClock : public WallClock {
+ public:
+  std::int64_t since_epoch_ns() override {
+    const std::int64_t now = time_ns;
+    time_ns += step_per_read_ns;
+    return now;
+  }
+  std::int64_t time_ns = 1'798'761'600'000'000'000;  // 2027-01-01 00:00:00 UTC
+  std::int64_t step_per_read_ns = 1'000'000'001;
+};
+
+// What a fake shell hands the core as its presenter: each call reaches the fake itself,
+// where the tests read it, and the core's letting go of it is the fake's to record.
+template <class Fake>
+class HandedPresenter final : public Presenter {
+ public:
+  explicit HandedPresenter(Fake& fake) : fake_(fake) {}
+  HandedPresenter(const HandedPresenter&) = delete;
+  HandedPresenter& operator=(const HandedPresenter&) = delete;
+  ~HandedPresenter() override { fake_.presenter_released(); }
+  bool resize_surface(ClientSize size) override { return fake_.resize_surface(size); }
+  std::span<std::uint32_t> borrow_pixels() override { return fake_.borrow_pixels(); }
+  void present() override { fake_.present(); }
+
+ private:
+  Fake& fake_;
+};
+
+// The window half of a shell and the presenter it hands out (a handle to itself): answers
+// from plain fields the tests set, and a record of what the core asked for.
 template <class ShellBase>
-class FakeWindowAndPresenter : public ShellBase, public Presenter {
+class FakeWindowAndPresenter : public ShellBase {
  public:
   // Answers.
   bool window_can_be_created = true;
   bool presenter_can_be_created = true;
   ClientSize size{32, 18};
   std::optional<ClientSize> expected_size;  // told before the window exists, if set
+  FakeWallClock wall;                       // what the scenes are seeded from
   std::size_t lends_short_by = 0;  // words missing from the buffer lent, as a faulty presenter
   std::function<void()> during_present;             // e.g. lets the clock run while presenting
   std::function<void(const std::string&)> on_call;  // sees each entry of `calls` as it happens
@@ -64,12 +96,16 @@ class FakeWindowAndPresenter : public ShellBase, public Presenter {
     record("create_window");
     return window_can_be_created;
   }
-  Presenter* create_presenter() override {
+  std::unique_ptr<Presenter> create_presenter() override {
     record("create_presenter");
-    return presenter_can_be_created ? this : nullptr;
+    if (!presenter_can_be_created) return nullptr;
+    return std::make_unique<HandedPresenter<FakeWindowAndPresenter>>(*this);
   }
   ClientSize client_size() override { return size; }
-  bool resize_surface(ClientSize new_size) override {
+  WallClock& wall_clock() override { return wall; }
+
+  // The presenter's calls.
+  bool resize_surface(ClientSize new_size) {
     ++surface_resizes;
     if (new_size != surface_size) {
       surface_size = new_size;
@@ -78,16 +114,16 @@ class FakeWindowAndPresenter : public ShellBase, public Presenter {
     }
     return true;
   }
-  std::span<std::uint32_t> borrow_pixels() override {
+  std::span<std::uint32_t> borrow_pixels() {
     return std::span(pixels).first(pixels.size() - std::min(lends_short_by, pixels.size()));
   }
-  void present() override {
+  void present() {
     ++presents;
     if (during_present) during_present();
   }
-  void release() override {}
+  void presenter_released() { record("release_presenter"); }
+
   void take_window_off_screen() override { record("take_window_off_screen"); }
-  void release_presenter() override { record("release_presenter"); }
   void release_window() override { record("release_window"); }
 };
 
@@ -110,6 +146,8 @@ class FakeLoopShell final : public FakeWindowAndPresenter<LoopShell> {
   void start(AppState& state, MonotonicClock& clock) { start_run(state, clock); }
   // One turn of the loop.
   void turn() { run_turn(); }
+  // An event the platform sends from inside a call the core made (as Windows does).
+  void send(const Event& event) { deliver(event); }
 
  private:
   void dispatch_pending() override {

@@ -4,20 +4,25 @@
 // at the end of the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <ios>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/event_table.h"
 #include "fake_shell.h"
 #include "raster/render_frame.h"
 #include "scene/frame_clock.h"
 #include "scene/scene_seed.h"
+#include "seen_scene.h"
 
 namespace {
 
@@ -139,7 +144,7 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   ASSERT_TRUE(run.idle_turn());
   const std::int64_t start_ns = *run.state.clock_start_ns;
   const std::int64_t last_frame_ns = *run.state.last_frame_ns;
-  run.state.window_scene->scene.sprite_size = 0;  // only a build sets it
+  const std::uint32_t seen = mark_as_seen(*run.state.window_scene);
   const int resizes_before = run.shell.surface_resizes;
   EXPECT_FALSE(run.turn_after(EventKind::ScreenHidden));
 
@@ -153,7 +158,7 @@ TEST(HiddenScreen, BuildsDrawsPresentsAndRequestsNothingAndWaitsWithoutDeadline)
   }
   EXPECT_EQ(run.shell.presents, 1);
   EXPECT_EQ(run.shell.surface_resizes, resizes_before);
-  EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u) << "rebuilt while hidden";
+  EXPECT_EQ(run.state.window_scene->clock_bits, seen) << "rebuilt while hidden";
   EXPECT_EQ(run.state.window_scene->size, (ClientSize{32, 18}));
   EXPECT_EQ(run.state.clock_start_ns, start_ns);
   EXPECT_EQ(run.state.last_frame_ns, last_frame_ns);
@@ -217,22 +222,46 @@ TEST(FrameDriver, AZeroSizedClientBuildsDrawsAndPresentsNothing) {
   }
 }
 
+// Each new size's scene is seeded from the shell's wall clock, read as it is built:
+// the seed is the clock's, whatever the frames' monotonic clock says.
+TEST(FrameDriver, EachNewSizesSceneIsSeededFromTheWallClockAsItIsBuilt) {
+  struct Case {
+    const char* name;
+    std::int64_t since_epoch_ns;
+  };
+  for (const Case c :
+       {Case{"2027", 1'798'761'600'123'456'789}, Case{"1970", 999}, Case{"before 1970", -1}}) {
+    Running run;
+    run.shell.wall.time_ns = c.since_epoch_ns;
+    run.shell.wall.step_per_read_ns = 7'000'000'000;
+    ASSERT_TRUE(run.idle_turn()) << c.name;
+    EXPECT_EQ(run.state.window_scene->clock_bits,
+              clock_bits_since_epoch(std::chrono::nanoseconds{c.since_epoch_ns}))
+        << c.name;
+    run.shell.size = {48, 27};
+    run.clock.time_ns = *run.state.next_frame_ns;
+    ASSERT_TRUE(run.idle_turn()) << c.name;
+    EXPECT_EQ(run.state.window_scene->clock_bits,
+              clock_bits_since_epoch(std::chrono::nanoseconds{c.since_epoch_ns + 7'000'000'000}))
+        << c.name;
+  }
+}
+
 TEST(FrameDriver, ASizeChangeRebuildsAndResizesBeforeDrawing) {
   Running run;
   ASSERT_TRUE(run.idle_turn());
   ASSERT_TRUE(run.state.window_scene);
-  // Only a build sets the sprite size, so clearing it marks this scene as seen.
-  run.state.window_scene->scene.sprite_size = 0;
+  const std::uint32_t seen = mark_as_seen(*run.state.window_scene);
 
   run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
-  EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u) << "rebuilt without a size change";
+  EXPECT_EQ(run.state.window_scene->clock_bits, seen) << "rebuilt without a size change";
 
   run.shell.size = {48, 27};
   run.clock.time_ns = *run.state.next_frame_ns;
   ASSERT_TRUE(run.idle_turn());
   EXPECT_EQ(run.shell.presents, 3);
-  EXPECT_NE(run.state.window_scene->scene.sprite_size, 0u) << "not rebuilt for the new size";
+  EXPECT_NE(run.state.window_scene->clock_bits, seen) << "not rebuilt for the new size";
   EXPECT_EQ(run.state.window_scene->size, (ClientSize{48, 27}));
   EXPECT_EQ(run.state.window_scene->scene.width, 48u);
   EXPECT_EQ(run.state.window_scene->scene.height, 27u);
@@ -245,8 +274,7 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
   for (const ClientSize size : {ClientSize{2'147'483'648u, 1}, ClientSize{1, 4'294'967'295u}}) {
     Running run;
     ASSERT_TRUE(run.idle_turn());
-    // Only a build sets the sprite size, so clearing it marks this scene as seen.
-    run.state.window_scene->scene.sprite_size = 0;
+    const std::uint32_t seen = mark_as_seen(*run.state.window_scene);
     const int resizes_before = run.shell.surface_resizes;
     run.shell.size = size;
     const std::int64_t deadline_ns = *run.state.next_frame_ns;
@@ -254,8 +282,7 @@ TEST(FrameDriver, ASizeNoPlatformHoldsIsSkippedBeforeAnythingIsBuilt) {
     EXPECT_TRUE(run.idle_turn());
     EXPECT_EQ(run.shell.presents, 1);
     EXPECT_EQ(run.shell.surface_resizes, resizes_before);
-    EXPECT_EQ(run.state.window_scene->scene.sprite_size, 0u)
-        << "built for a size no platform holds";
+    EXPECT_EQ(run.state.window_scene->clock_bits, seen) << "built for a size no platform holds";
     EXPECT_EQ(*run.state.next_frame_ns, deadline_ns + DEADLINE_STEP_NS);
   }
 }
@@ -460,8 +487,8 @@ TEST(PicturesAhead, TheFirstFrameTakesThosePreparedWhileTheWindowWasCreated) {
   EXPECT_FALSE(run.state.pictures_ahead);
   ASSERT_EQ(run.shell.presents, 1);
   // The same bitmaps as the frame would have prepared itself.
-  const ScenePictures own = prepare_scene_pictures(run.state.window_scene->scene.sprite_size,
-                                                   run.state.window_scene->scene.visitor_size, {});
+  const PictureSizes sizes = picture_sizes_for_height(run.state.window_scene->size.height);
+  const ScenePictures own = prepare_scene_pictures(sizes.sprite, sizes.visitor, {});
   for (std::size_t i = 0; i < own.images.size(); ++i) {
     EXPECT_EQ(run.state.window_scene->pictures.images[i].pixels, own.images[i].pixels) << i;
     EXPECT_EQ(run.state.window_scene->pictures.images[i].shadow_mask, own.images[i].shadow_mask)
@@ -499,9 +526,21 @@ TEST(PicturesAhead, AFailedPreparationSurfacesAtTheFirstFrameNotBefore) {
 
 TEST(PicturesAhead, EndingBeforeTheFirstFrameWaitsForThePreparation) {
   Running run([](Running& r) { r.shell.expected_size = r.shell.size; });
+  ASSERT_TRUE(run.state.pictures_ahead);
+  // The preparation's record, held here so that what it has done can still be read once
+  // the state has let go of the rest; the thread that prepares works on this same record.
+  const std::unique_ptr<PicturePreparation> preparation =
+      std::move(run.state.pictures_ahead->preparation);
   release_app_state(run.state, run.shell);
   EXPECT_FALSE(run.state.pictures_ahead);
   EXPECT_FALSE(run.state.window_scene);
+  // Finished by the time the release returns, whichever thread took which picture: none
+  // is left in the queue, and every one of them has been prepared.
+  EXPECT_GE(preparation->next.load(), SCENE_PICTURE_COUNT);
+  for (std::size_t i = 0; i < preparation->pictures.images.size(); ++i) {
+    EXPECT_FALSE(preparation->pictures.images[i].pixels.empty()) << i;
+  }
+  EXPECT_FALSE(preparation->pictures.visitor_image.pixels.empty());
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ std::uint64_t allocations_while_drawing(InstructionSet path, std::uint32_t width
                                         std::uint32_t height, std::uint64_t frames,
                                         WorkerPool* pool = nullptr) {
   Scene scene = Scene::build(width, height, 6);
+  const PictureSizes sizes = picture_sizes_for_height(height);
   const ScenePictures pictures =
-      prepare_scene_pictures(scene.sprite_size, scene.visitor_size, {.instruction_set = path});
+      prepare_scene_pictures(sizes.sprite, sizes.visitor, {.instruction_set = path});
   SkyLayer sky = make_sky_layer(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const FrameBuffer frame{pixels, width, height};

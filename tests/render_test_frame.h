@@ -52,8 +52,9 @@ struct BuiltScene {
 inline BuiltScene built_scene(std::uint32_t width, std::uint32_t height, std::uint32_t clock_bits,
                               InstructionSet set = fastest_instruction_set()) {
   Scene scene = Scene::build(width, height, clock_bits);
+  const PictureSizes sizes = picture_sizes_for_height(height);
   ScenePictures pictures =
-      prepare_scene_pictures(scene.sprite_size, scene.visitor_size, {.instruction_set = set});
+      prepare_scene_pictures(sizes.sprite, sizes.visitor, {.instruction_set = set});
   return {scene, std::move(pictures)};
 }
 

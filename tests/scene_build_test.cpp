@@ -19,17 +19,16 @@ struct SizeCase {
   std::uint32_t width;
   std::uint32_t height;
   float scale;
-  std::uint32_t sprite_size;
-  std::uint32_t visitor_size;
+  PictureSizes pictures;
   std::uint64_t sky_width;
   std::uint64_t sky_height;
 };
 
 const SizeCase SIZE_CASES[] = {
-    {1920, 1080, 1.0f, 220, 99, 480, 270},      {1440, 1080, 1.0f, 220, 99, 360, 270},
-    {1366, 768, 0.7111111f, 156, 70, 341, 192}, {2560, 1440, 1.3333334f, 293, 132, 640, 360},
-    {1280, 720, 0.6666667f, 147, 66, 320, 180}, {640, 480, 0.44444445f, 98, 48, 160, 120},
-    {400, 300, 0.2777778f, 96, 48, 100, 75},    {1, 1, 0.0009259259f, 96, 48, 1, 1},
+    {1920, 1080, 1.0f, {220, 99}, 480, 270},      {1440, 1080, 1.0f, {220, 99}, 360, 270},
+    {1366, 768, 0.7111111f, {156, 70}, 341, 192}, {2560, 1440, 1.3333334f, {293, 132}, 640, 360},
+    {1280, 720, 0.6666667f, {147, 66}, 320, 180}, {640, 480, 0.44444445f, {98, 48}, 160, 120},
+    {400, 300, 0.2777778f, {96, 48}, 100, 75},    {1, 1, 0.0009259259f, {96, 48}, 1, 1},
 };
 
 TEST(SceneBuild, SizesFollowTheHeightAndConstructionMakesExactly417Draws) {
@@ -39,8 +38,9 @@ TEST(SceneBuild, SizesFollowTheHeightAndConstructionMakesExactly417Draws) {
     EXPECT_EQ(scene.width, c.width);
     EXPECT_EQ(scene.height, c.height);
     EXPECT_EQ(scene.scale, c.scale);
-    EXPECT_EQ(scene.sprite_size, c.sprite_size);
-    EXPECT_EQ(scene.visitor_size, c.visitor_size);
+    const PictureSizes pictures = picture_sizes_for_height(c.height);
+    EXPECT_EQ(pictures.sprite, c.pictures.sprite);
+    EXPECT_EQ(pictures.visitor, c.pictures.visitor);
     const SkyLayer sky = make_sky_layer(c.width, c.height);
     EXPECT_EQ(sky.width, c.sky_width);
     EXPECT_EQ(sky.height, c.sky_height);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/kit/system_wall_clock.h"
 #include "scene/xorshift32.h"
 
 namespace {
@@ -46,12 +47,16 @@ TEST(RawSceneSeed, MixesTheSizeIntoTheClockBits) {
 // However slowly this host runs the test, the wall clock moves on: bits that stay the same
 // for a minute can only be bits that never change.
 TEST(WallClockBits, ChangeAsTheWallClockMoves) {
-  const std::uint32_t first = wall_clock_bits();
+  SystemWallClock wall_clock;
+  const auto bits = [&] {
+    return clock_bits_since_epoch(std::chrono::nanoseconds{wall_clock.since_epoch_ns()});
+  };
+  const std::uint32_t first = bits();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   std::uint32_t later = first;
   while (later == first && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    later = wall_clock_bits();
+    later = bits();
   }
   EXPECT_NE(later, first);
 }

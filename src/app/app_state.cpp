@@ -6,14 +6,17 @@ AppState::AppState(unsigned threads)
       sprite_scratches(picture_threads(workers)),
       instruction_set(fastest_instruction_set()) {}
 
+PictureWorkers AppState::picture_workers() {
+  return {.pool = &workers, .scratches = sprite_scratches, .instruction_set = instruction_set};
+}
+
 void release_app_state(AppState& state, Shell& shell) {
   // The surface is the window's last holder: its drawing resources go before the
   // window closes, and the scene goes last. The window leaves the screen before all of
   // that: letting go of the surface waits for the copy in flight.
   if (state.presenter != nullptr) {
     shell.take_window_off_screen();
-    state.presenter = nullptr;
-    shell.release_presenter();
+    state.presenter.reset();
     shell.release_window();
   }
   state.pictures_ahead.reset();

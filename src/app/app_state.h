@@ -1,15 +1,15 @@
-// The application's single state record (made and released in app_state.cpp), the
-// handler that the shell calls for every event (event_table.cpp: the exit rules and the
-// frame driver's turns), and opening the window (open_window.cpp).
+// The application's single state record, made and released in app_state.cpp. What
+// changes it is declared beside its own file: the events (event_table.h), opening the
+// window (open_window.h), the frame driver (frame_driver.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/banding_by_cost.h"
-#include "app/event.h"
 #include "app/pictures_ahead.h"
 #include "app/shell.h"
 #include "app/window_scene.h"
@@ -32,10 +32,10 @@ struct AppState {
   // No one can see the window (between ScreenHidden and ScreenShown): no frame is built,
   // drawn or presented, and the loop sleeps until the next event.
   bool hidden = false;
-  // The backend owns the window and the presenter's context and surface, which exist
-  // together: open_window makes all of them or none, release_app_state lets go of all.
-  // The shell's presenter while they exist, else null.
-  Presenter* presenter = nullptr;
+  // The window (the backend's) and the presenter that draws into it (its context and
+  // surface, the core's) exist together: open_window makes both or neither,
+  // release_app_state lets go of both, the presenter first. Null while there are none.
+  std::unique_ptr<Presenter> presenter;
   // The threads that draw frames and prepare pictures (the caller's thread counted),
   // parked in between, and ended with the state.
   WorkerPool workers;
@@ -54,10 +54,11 @@ struct AppState {
   // threads: how many threads share the drawing, this one included (the running
   // program takes one per CPU it may use; the tests choose).
   explicit AppState(unsigned threads);
+
+  // The pool, the scratches and the instruction set, as picture preparation takes them.
+  PictureWorkers picture_workers();
 };
 
-void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicClock& clock);
-void open_window(AppState& state, Shell& shell, MonotonicClock& clock);
 // Releases the presenter (its context and surface) before the window it draws into, then
 // the scene and any pictures still being prepared for it (see Shell).
 void release_app_state(AppState& state, Shell& shell);

@@ -1,6 +1,7 @@
 // The core's own small event type: what a backend reports after translating its
 // platform's messages. Only the kinds that matter to the exit rules and the frame
 // driver carry data; everything else is reported so that it can be ignored visibly.
+// (The frame that falls due is no event: the loop's turn draws it, loop_shell.h.)
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ enum class EventKind : std::uint8_t {
   OtherWindowEvent,
   RawMouseMotion,  // raw device: relative motion (x, y) in device counts
   OtherDeviceEvent,
-  AboutToWait,   // the loop has dispatched everything pending and is about to sleep
   ScreenHidden,  // no one can see the window any more (display off, screen blanked or
                  // locked, window unmapped or covered): see screen_visibility.h
   ScreenShown,   // the window can be seen again

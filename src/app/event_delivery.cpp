@@ -1,14 +1,27 @@
-// One event at a time into handle_event, queued while another is being handled, with
-// one guard around the queue and the handling.
+// One event at a time into handle_event, queued while another or the frame is being
+// handled, with one guard around the queue, the handling and the frame.
 #include "app/event_delivery.h"
+
+#include "app/event_table.h"
+#include "app/frame_driver.h"
 
 void EventDelivery::deliver(AppState& state, const Event& event, Shell& shell,
                             MonotonicClock& clock) noexcept {
+  handle(state, &event, shell, clock);
+}
+
+void EventDelivery::draw_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) noexcept {
+  handle(state, nullptr, shell, clock);
+}
+
+void EventDelivery::handle(AppState& state, const Event* event, Shell& shell,
+                           MonotonicClock& clock) noexcept {
   if (failure_) return;
   try {
-    pending_.push_back(event);
+    if (event != nullptr) pending_.push_back(*event);
     if (delivering_) return;
     delivering_ = true;
+    if (event == nullptr) ::draw_due_frame(state, shell, clock);
     // Indexing, not iterators: handling an event may append more.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       const Event next = pending_[i];

@@ -1,11 +1,13 @@
 // The event table and the exit rules: every event the shell delivers passes through
 // handle_event, which opens the window, ends the run on the first sign of a user and
-// hands redraws and idle turns to the frame driver.
+// hands the redraws the system asks for to the frame driver.
+#include "app/event_table.h"
+
 #include <cmath>
 #include <utility>
 
-#include "app/app_state.h"
 #include "app/frame_driver.h"
+#include "app/open_window.h"
 
 namespace {
 
@@ -53,9 +55,6 @@ void handle_event(AppState& state, const Event& event, Shell& shell, MonotonicCl
       break;
     case EventKind::RedrawRequested:
       redraw(state, shell, clock);
-      break;
-    case EventKind::AboutToWait:
-      draw_due_frame(state, shell, clock);
       break;
     case EventKind::ScreenHidden:
       state.hidden = true;

@@ -2,6 +2,7 @@
 #include "app/frame_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,20 +23,18 @@ ScenePictures pictures_for(AppState& state, ClientSize size) {
   if (std::optional<ScenePictures> ahead = take_pictures_ahead(state.pictures_ahead, sizes)) {
     return std::move(*ahead);
   }
-  return prepare_scene_pictures(sizes.sprite, sizes.visitor,
-                                PictureWorkers{.pool = &state.workers,
-                                               .scratches = state.sprite_scratches,
-                                               .instruction_set = state.instruction_set});
+  return prepare_scene_pictures(sizes.sprite, sizes.visitor, state.picture_workers());
 }
 
-// A new scene for a new size, seeded from the wall clock.
-void build_window_scene(AppState& state, ClientSize size) {
+// A new scene for a new size, seeded from the shell's wall clock.
+void build_window_scene(AppState& state, ClientSize size, WallClock& wall_clock) {
   // Drop the old scene before building, so two never live at once; a build that fails
   // leaves none.
   state.window_scene.reset();
   // What frames of another size cost says nothing about this one.
   state.banding = BandingByCost{};
-  const std::uint32_t clock_bits = wall_clock_bits();
+  const std::uint32_t clock_bits =
+      clock_bits_since_epoch(std::chrono::nanoseconds{wall_clock.since_epoch_ns()});
   state.window_scene = make_window_scene(size, clock_bits, pictures_for(state, size));
 }
 
@@ -67,9 +66,10 @@ void draw_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   const ClientSize size = shell.client_size();
   // Minimised, or a size no platform can hold in its signed pixel sizes: skipped before
   // a scene is built for it.
-  if (size.width == 0 || size.height == 0) return;
-  if (size.width > MAX_SURFACE_SIDE_PX || size.height > MAX_SURFACE_SIDE_PX) return;
-  if (!state.window_scene || state.window_scene->size != size) build_window_scene(state, size);
+  if (!drawable_size(size)) return;
+  if (!state.window_scene || state.window_scene->size != size) {
+    build_window_scene(state, size, shell.wall_clock());
+  }
   if (!presenter.resize_surface(size)) return;
   const std::int64_t now_ns = clock.now_ns();
   const std::span<std::uint32_t> pixels = presenter.borrow_pixels();
@@ -123,14 +123,15 @@ void draw_due_frame(AppState& state, Shell& shell, MonotonicClock& clock) {
   if (now_ns >= state.next_frame_ns.value_or(now_ns)) redraw(state, shell, clock);
 }
 
-LoopWait loop_wait(const AppState& state) {
+std::optional<std::int64_t> loop_wait(const AppState& state, MonotonicClock& clock) {
   // Nothing to draw until the window can be seen again, which the platform announces
   // with an event: the loop sleeps until then instead of waking for every deadline.
-  if (state.hidden) return {.until_next_event = true, .deadline_ns = std::nullopt};
+  if (state.hidden) return std::nullopt;
   // Before the window is open there is no deadline yet: the loop goes round at once. A
   // deadline already past does the same, and a message that arrived during the frame
   // ends the sleep at once.
-  return {.until_next_event = false, .deadline_ns = state.next_frame_ns};
+  if (!state.next_frame_ns) return 0;
+  return *state.next_frame_ns - clock.now_ns();
 }
 
 void redraw(AppState& state, Shell& shell, MonotonicClock& clock) {

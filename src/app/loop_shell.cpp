@@ -13,14 +13,9 @@ void LoopShell::run_turn() {
   dispatch_pending();
   if (exit_requested_) return;
   // The frame, if one is due, goes from here straight to the presenter.
-  deliver(event_of(EventKind::AboutToWait));
+  delivery_.draw_due_frame(*state_, *this, *clock_);
   if (exit_requested_) return;
-  const LoopWait wait = loop_wait(*state_);
-  if (wait.until_next_event) {
-    wait_for_messages(std::nullopt);
-  } else if (wait.deadline_ns) {
-    wait_for_messages(*wait.deadline_ns - clock_->now_ns());
-  }
+  wait_for_messages(loop_wait(*state_, *clock_));
 }
 
 void LoopShell::run_loop(AppState& state, MonotonicClock& clock) noexcept {

@@ -20,10 +20,11 @@ class LoopShell : public Shell {
   bool exit_requested() const { return exit_requested_; }
 
   // Runs the loop until exit is requested: the start-up event, then on every turn the
-  // pending messages, the idle check (which draws and presents the frame that is due),
-  // and the sleep that the frame driver's state then asks for (loop_wait); a message
-  // that arrived meanwhile ends the sleep at once. Nothing thrown leaves it: whatever is
-  // thrown, here or in the core, ends the run as a user would, and failure() keeps it.
+  // pending messages, the idle check (which draws and presents the frame that is due,
+  // under the same guard as the events), and the sleep that the frame driver's state
+  // then asks for (loop_wait); a message that arrived meanwhile ends the sleep at once.
+  // Nothing thrown leaves it: whatever is thrown, here or in the core, ends the run as a
+  // user would, and failure() keeps it.
   void run_loop(AppState& state, MonotonicClock& clock) noexcept;
   // What ended the run, if something was thrown; empty after an ordinary exit.
   std::exception_ptr failure() const;

@@ -1,9 +1,12 @@
 // Opening the window: the first scene's pictures started on the pool while the shell
 // creates the window and its presenter, all of which exist together from then on, or
 // none of them and an exit request.
-#include <optional>
+#include "app/open_window.h"
 
-#include "app/app_state.h"
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "app/frame_driver.h"
 
 namespace {
@@ -13,15 +16,9 @@ namespace {
 void start_preparing_pictures(AppState& state, Shell& shell) {
   if (state.window_scene || state.pictures_ahead) return;
   const std::optional<ClientSize> size = shell.expected_client_size();
-  if (!size || size->width == 0 || size->height == 0 || size->width > MAX_SURFACE_SIDE_PX ||
-      size->height > MAX_SURFACE_SIDE_PX) {
-    return;
-  }
+  if (!size || !drawable_size(*size)) return;
   state.pictures_ahead =
-      start_pictures_ahead(picture_sizes_for_height(size->height),
-                           PictureWorkers{.pool = &state.workers,
-                                          .scratches = state.sprite_scratches,
-                                          .instruction_set = state.instruction_set});
+      start_pictures_ahead(picture_sizes_for_height(size->height), state.picture_workers());
 }
 
 }  // namespace
@@ -33,12 +30,12 @@ void open_window(AppState& state, Shell& shell, MonotonicClock& clock) {
     shell.request_exit();
     return;
   }
-  Presenter* presenter = shell.create_presenter();
+  std::unique_ptr<Presenter> presenter = shell.create_presenter();
   if (presenter == nullptr) {
     shell.request_exit();
     shell.release_window();
     return;
   }
-  state.presenter = presenter;
+  state.presenter = std::move(presenter);
   make_frame_due_now(state, clock);
 }

@@ -1,6 +1,6 @@
 // The framebuffer presenter: where the core draws a frame and hands it to the window.
 // Each platform has its own (X11, Win32, SDL's window surface); its shell makes it with
-// the window, keeps it, and lets go of it before the window (shell.h).
+// the window and hands it to the core, which ends it before the window (shell.h).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,17 @@ struct ClientSize {
 // signed 32-bit numbers.
 inline constexpr std::uint32_t MAX_SURFACE_SIDE_PX = 2'147'483'647;
 
+// Whether a frame of this size can be drawn and a presenter asked for it: neither side 0
+// (a minimised window) nor above MAX_SURFACE_SIDE_PX.
+constexpr bool drawable_size(ClientSize size) {
+  return size.width != 0 && size.height != 0 && size.width <= MAX_SURFACE_SIDE_PX &&
+         size.height <= MAX_SURFACE_SIDE_PX;
+}
+
 class Presenter {
  public:
+  // Waits for the copy in flight and lets go of the drawing resources; nothing reaches
+  // the window after it.
   virtual ~Presenter() = default;
   // Never asked for a size of 0 or above MAX_SURFACE_SIDE_PX in either direction (the
   // frame driver skips such frames); an unchanged size keeps the buffer. False when the
@@ -26,7 +35,4 @@ class Presenter {
   // width * height words, 0x00RRGGBB, row-major with no gaps; valid until present().
   virtual std::span<std::uint32_t> borrow_pixels() = 0;
   virtual void present() = 0;
-  // Waits for the copy in flight and lets go of the drawing resources; nothing reaches
-  // the window after it. Called by the shell that owns the presenter.
-  virtual void release() = 0;
 };

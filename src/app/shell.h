@@ -1,13 +1,23 @@
 // The seam between the portable core and a platform backend: the window shell, which
-// hands the core its presenter (presenter.h), and the monotonic clock. Each backend
-// (SDL2, X11, Win32) implements these, through the shared loop of loop_shell.h; the
-// tests implement fakes.
+// hands the core its presenter (presenter.h) and the wall clock, and the monotonic
+// clock. Each backend (SDL2, X11, Win32) implements these, through the shared loop of
+// loop_shell.h; the tests implement fakes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "app/presenter.h"
+
+// The UTC wall clock: nanoseconds since 1970-01-01 00:00:00 UTC (negative before), read
+// once for each new size's scene, whose seed it gives (clock_bits_since_epoch,
+// scene_seed.h). Frames are timed on the monotonic clock alone.
+class WallClock {
+ public:
+  virtual ~WallClock() = default;
+  virtual std::int64_t since_epoch_ns() = 0;
+};
 
 class Shell {
  public:
@@ -24,23 +34,25 @@ class Shell {
   // it: what depends only on the size is then made while the window is. None by default;
   // an answer that turns out wrong costs only the time.
   virtual std::optional<ClientSize> expected_client_size() { return std::nullopt; }
-  // Creates the presenter (its context and surface) for the window, and keeps it until
-  // release_presenter. On failure the backend has already let go of whatever it made.
+  // Creates the presenter (its context and surface) for the window and hands it to the
+  // core, which lets go of it before release_window. On failure the backend has already
+  // let go of whatever it made.
   // Every platform fails the same two ways: null when the platform refuses (no context,
   // no connection, no such window), which ends the run as an ordinary exit does; a throw
   // when the process itself cannot go on (no memory, a thread that cannot start), which
   // goes to the run's one guard.
-  virtual Presenter* create_presenter() = 0;
+  virtual std::unique_ptr<Presenter> create_presenter() = 0;
   // The window's client area in physical pixels; (0, 0) while minimised.
   virtual ClientSize client_size() = 0;
+  // The system's wall clock in every backend (system_wall_clock.h).
+  virtual WallClock& wall_clock() = 0;
 
   // End of the run: the window leaves the screen first, at once, so that the user who
   // ended it sees the desktop again without waiting on the slower steps; then the
-  // presenter's drawing resources go, then the window. A shell whose window another
-  // program owns (or whose window closes quickly anyway) keeps the default, which leaves
-  // it as it is.
+  // core lets go of the presenter (its drawing resources), then the window goes. A shell
+  // whose window another program owns (or whose window closes quickly anyway) keeps the
+  // default, which leaves it as it is.
   virtual void take_window_off_screen() {}
-  virtual void release_presenter() = 0;
   virtual void release_window() = 0;
 };
 

@@ -66,9 +66,6 @@ struct Scene {
   std::uint64_t width = 0;
   std::uint64_t height = 0;
   float scale = 0.0f;  // height / 1080: ref-px to px
-  // The widths the pictures are prepared at for this size, px.
-  std::uint32_t sprite_size = 0;
-  std::uint32_t visitor_size = 0;
   std::array<Drifter, 16> drifters{};
   std::optional<Drifter> visitor;
   float next_visitor_at = 0.0f;

@@ -78,9 +78,6 @@ Scene Scene::build(std::uint32_t width, std::uint32_t height, std::uint32_t cloc
   scene.width = width;
   scene.height = height;
   scene.scale = height_px / 1080.0f;
-  const PictureSizes pictures = picture_sizes_for_height(height);
-  scene.sprite_size = pictures.sprite;
-  scene.visitor_size = pictures.visitor;
 
   for (std::size_t i = 0; i < scene.drifters.size(); ++i) {
     scene.drifters[i] = place_drifter(i, width_px, height_px, scene.scale, rng);

@@ -1,4 +1,4 @@
-// The scene seed from the window size and clock bits, and the UTC wall clock's bits.
+// The scene seed from the window size and clock bits.
 #include "scene/scene_seed.h"
 
 std::uint32_t clock_bits_since_epoch(std::chrono::nanoseconds since_epoch) {
@@ -15,10 +15,4 @@ std::uint32_t raw_scene_seed(std::uint32_t width, std::uint32_t height, std::uin
 
 std::uint32_t next_night_clock_bits(std::uint32_t clock_bits) {
   return clock_bits + 0x9E3779B9u;
-}
-
-std::uint32_t wall_clock_bits() {
-  const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::system_clock::now().time_since_epoch());
-  return clock_bits_since_epoch(since_epoch);
 }

@@ -21,7 +21,3 @@ std::uint32_t raw_scene_seed(std::uint32_t width, std::uint32_t height, std::uin
 // scenes of one run's nights differ for 2^32 nights and all of them follow from the
 // clock bits of its first, in the running program as in the tools.
 std::uint32_t next_night_clock_bits(std::uint32_t clock_bits);
-
-// clock_bits_since_epoch of the UTC wall clock, read once: what the running program
-// seeds each scene build with.
-std::uint32_t wall_clock_bits();

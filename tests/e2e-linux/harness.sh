@@ -29,18 +29,8 @@ fail() {
   return 1
 }
 
-now_ms() { date +%s%3N; }
-
-# Polls a command every 50 ms until it succeeds or the time in seconds runs out.
-wait_until() {
-  local timeout_s=$1
-  shift
-  local deadline=$((SECONDS + timeout_s))
-  until "$@"; do
-    if ((SECONDS >= deadline)); then return 1; fi
-    sleep 0.05
-  done
-}
+# shellcheck source=tests/polling.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../polling.sh"
 
 # shellcheck source=scripts/virtual-display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -146,7 +147,7 @@ void test_counter_to_ns() {
 
 void test_presenter_sizes() {
   Win32Shell shell(GetModuleHandleW(nullptr));
-  Presenter* presenter = shell.create_window() ? shell.create_presenter() : nullptr;
+  std::unique_ptr<Presenter> presenter = shell.create_window() ? shell.create_presenter() : nullptr;
   if (presenter == nullptr) {
     check(false, "window and presenter created");
     return;
@@ -173,7 +174,7 @@ void test_presenter_sizes() {
         "an unchanged size keeps the buffers, lent in turn");
   check(presenter->resize_surface({32, 100}) && presenter->borrow_pixels().size() == 3200u,
         "a new size gets a new buffer");
-  shell.release_presenter();
+  presenter.reset();
   shell.release_window();
 }
 

@@ -65,8 +65,9 @@ int run_frame_command(std::span<char* const> args) {
   // refresh of the sky layer do not change it, so they are advanced but not drawn.
   const IdealNight night = ideal_night_of(static_cast<std::uint32_t>(*clock_bits), *frames - 1);
   Scene scene = Scene::build(size->width, size->height, night.clock_bits);
+  const PictureSizes sizes = picture_sizes_for_height(size->height);
   const ScenePictures pictures = prepare_scene_pictures(
-      scene.sprite_size, scene.visitor_size,
+      sizes.sprite, sizes.visitor,
       PictureWorkers{.pool = &pool, .scratches = scratches, .instruction_set = instruction_set});
   SkyLayer sky = make_sky_layer(size->width, size->height);
   std::vector<std::uint32_t> pixels(allocation_count(std::uint64_t{size->width} * size->height));

@@ -90,11 +90,12 @@ void print_list(const char* key, const std::array<Item, count>& items, Print pri
   std::printf("]");
 }
 
-void print_scene(const Scene& scene, const SkyLayer& sky) {
+// pictures: the widths the scene's pictures are prepared at, which follow its height.
+void print_scene(const Scene& scene, PictureSizes pictures, const SkyLayer& sky) {
   std::printf("{\"width\":%" PRIu64 ",\"height\":%" PRIu64 ",", scene.width, scene.height);
   print_float("scale", scene.scale);
-  std::printf(",\"sprite_size\":%" PRIu32 ",\"visitor_size\":%" PRIu32, scene.sprite_size,
-              scene.visitor_size);
+  std::printf(",\"sprite_size\":%" PRIu32 ",\"visitor_size\":%" PRIu32, pictures.sprite,
+              pictures.visitor);
   std::printf(",\"sky_width\":%" PRIu64 ",\"sky_height\":%" PRIu64 ",", sky.width, sky.height);
   print_float("next_visitor_at", scene.next_visitor_at);
   std::printf(",\"rng\":\"0x%08" PRIx32 "\"", scene.rng.state);
@@ -139,7 +140,7 @@ int run_scene_command(std::span<char* const> args) {
   Scene scene = Scene::build(size->width, size->height, night.clock_bits);
   SkyLayer sky = make_sky_layer(size->width, size->height);
   run_ideal_frames(scene, ScenePictures{}, sky, FrameBuffer{}, {0, night_frames, night_frames});
-  print_scene(scene, sky);
+  print_scene(scene, picture_sizes_for_height(size->height), sky);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return output_error("standard output");
   return end_still(StillEnding::Done);
 }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/xlib/make_x11_presenter.h"
 #include "platform/xlib/x11_errors.h"
 
 X11Shell::~X11Shell() {
-  release_presenter();
   release_window();
   stop_counting_errors_on(display_);
 }
@@ -30,9 +30,8 @@ bool X11Shell::adopt(Window window) {
   return true;
 }
 
-Presenter* X11Shell::create_presenter() {
-  presenter_ = X11Presenter::create(DisplayString(display_), window_);
-  return presenter_.get();
+std::unique_ptr<Presenter> X11Shell::create_presenter() {
+  return make_x11_presenter(DisplayString(display_), window_);
 }
 
 Event X11Shell::translate_event(const XEvent& x_event) {
@@ -47,9 +46,4 @@ Event X11Shell::translate_event(const XEvent& x_event) {
     event.kind = EventKind::CloseRequested;
   }
   return event;
-}
-
-void X11Shell::release_presenter() {
-  if (presenter_ != nullptr) presenter_->release();
-  presenter_.reset();
 }

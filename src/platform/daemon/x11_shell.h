@@ -15,8 +15,8 @@
 #include "app/loop_shell.h"
 #include "app/shell.h"
 #include "platform/kit/steady_clock.h"
+#include "platform/kit/system_wall_clock.h"
 #include "platform/xlib/screen_watch.h"
-#include "platform/xlib/x11_presenter.h"
 
 class X11Shell final : public LoopShell {
  public:
@@ -37,10 +37,10 @@ class X11Shell final : public LoopShell {
     if (window_ == 0) return std::nullopt;
     return window_size_;
   }
-  Presenter* create_presenter() override;
+  std::unique_ptr<Presenter> create_presenter() override;
   ClientSize client_size() override { return window_size_; }
+  WallClock& wall_clock() override { return wall_clock_; }
 
-  void release_presenter() override;
   void release_window() override { window_ = 0; }
 
   // The core's view of one X event; a resize of the window also updates client_size().
@@ -55,7 +55,7 @@ class X11Shell final : public LoopShell {
   int signal_fd_;
   Window window_ = 0;
   ClientSize window_size_;
-  std::unique_ptr<X11Presenter> presenter_;
+  SystemWallClock wall_clock_;
   // The watch's clock times its DPMS questions.
   SteadyClock screen_clock_;
   ServerDisplayPower display_power_{display_};

@@ -52,7 +52,6 @@ SDL_Rect window_bounds() {
 }  // namespace
 
 SdlShell::~SdlShell() {
-  release_presenter();
   release_window();
 }
 
@@ -124,16 +123,17 @@ std::optional<Event> SdlShell::translate_system_event(const SDL_Event& sdl_event
   return screen_watch_->observe(sdl_event.syswm.msg->msg.x11.event);
 }
 
-Presenter* SdlShell::create_presenter() {
+std::unique_ptr<Presenter> SdlShell::create_presenter() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (const std::optional<SDL_SysWMinfo> info = x11_window_info(window_)) {
     // Its own connection to the display SDL uses, drawing into SDL's window.
-    presenter_ = make_x11_presenter(DisplayString(info->info.x11.display), info->info.x11.window);
-    if (presenter_ != nullptr) return presenter_.get();
+    if (std::unique_ptr<Presenter> presenter =
+            make_x11_presenter(DisplayString(info->info.x11.display), info->info.x11.window)) {
+      return presenter;
+    }
   }
 #endif
-  presenter_ = SdlSurfacePresenter::create(window_);
-  return presenter_.get();
+  return SdlSurfacePresenter::create(window_);
 }
 
 ClientSize SdlShell::client_size() {
@@ -144,11 +144,6 @@ ClientSize SdlShell::client_size() {
   SDL_GetWindowSizeInPixels(window_, &width, &height);
   return {static_cast<std::uint32_t>(std::max(width, 0)),
           static_cast<std::uint32_t>(std::max(height, 0))};
-}
-
-void SdlShell::release_presenter() {
-  if (presenter_ != nullptr) presenter_->release();
-  presenter_.reset();
 }
 
 void SdlShell::release_window() {

@@ -17,6 +17,7 @@
 #include "app/loop_shell.h"
 #include "app/shell.h"
 #include "platform/kit/steady_clock.h"
+#include "platform/kit/system_wall_clock.h"
 #include "platform/xlib/screen_watch.h"
 
 class SdlShell final : public LoopShell {
@@ -30,12 +31,12 @@ class SdlShell final : public LoopShell {
   // client's.
   std::optional<ClientSize> expected_client_size() override;
   bool create_window() override;
-  Presenter* create_presenter() override;
+  std::unique_ptr<Presenter> create_presenter() override;
   ClientSize client_size() override;
+  WallClock& wall_clock() override { return wall_clock_; }
 
   // Unmaps the window at once where SDL runs on X11, before SDL's slower teardown.
   void take_window_off_screen() override;
-  void release_presenter() override;
   void release_window() override;
 
  private:
@@ -52,9 +53,8 @@ class SdlShell final : public LoopShell {
   std::optional<Event> translate_system_event(const SDL_Event& sdl_event);
 
   SDL_Window* window_ = nullptr;
+  SystemWallClock wall_clock_;
   bool window_off_screen_ = false;
-  // The X11 presenter or the window surface's, from create_presenter to release_presenter.
-  std::unique_ptr<Presenter> presenter_;
   // Only on X11 (SDL's other drivers report none of these states), asked through SDL's
   // connection; the watch's clock times its DPMS questions.
   SteadyClock screen_clock_;

@@ -47,10 +47,3 @@ void SdlSurfacePresenter::present() {
   }
   SDL_UpdateWindowSurface(window_);
 }
-
-void SdlSurfacePresenter::release() {
-  window_surface_ = nullptr;
-  staging_ = {};
-  surface_size_ = {};
-  lends_window_surface_ = false;
-}

@@ -22,8 +22,6 @@ class SdlSurfacePresenter final : public Presenter {
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
   void present() override;
-  // Nothing runs beside drawing: the buffer goes.
-  void release() override;
 
  private:
   SDL_Window* window_;

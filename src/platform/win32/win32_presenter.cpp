@@ -45,7 +45,12 @@ Win32Presenter::Win32Presenter(HWND window, const std::array<HDC, 2>& memory_dcs
       thread_(static_cast<PresentThread::Copier&>(*this)) {}
 
 Win32Presenter::~Win32Presenter() {
-  release();
+  // Nothing is copied after this: the thread ends (after the copy in flight) first.
+  thread_.stop();
+  release_surface();
+  for (const Buffer& buffer : buffers_) {
+    if (buffer.memory_dc != nullptr) DeleteDC(buffer.memory_dc);
+  }
 }
 
 void Win32Presenter::release_surface() {
@@ -62,7 +67,6 @@ void Win32Presenter::release_surface() {
 }
 
 bool Win32Presenter::resize_surface(ClientSize size) {
-  if (released_) return false;
   if (buffers_[0].bitmap != nullptr && size == surface_size_) return true;
 
   release_surface();
@@ -126,16 +130,4 @@ void Win32Presenter::copy_to_window(unsigned index) noexcept {
   // window's thread has looked would otherwise reach the screen only at that thread's
   // next turn, a whole interval late, with the next frame close behind it.
   MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-}
-
-void Win32Presenter::release() {
-  if (released_) return;
-  // Nothing is copied after this: the thread ends (after the copy in flight) first.
-  thread_.stop();
-  release_surface();
-  for (Buffer& buffer : buffers_) {
-    if (buffer.memory_dc != nullptr) DeleteDC(buffer.memory_dc);
-    buffer = Buffer{};
-  }
-  released_ = true;
 }

@@ -26,7 +26,6 @@ class Win32Presenter final : public Presenter, private PresentThread::Copier {
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
   void present() override;
-  void release() override;
   // Returns once no copy is in flight: before the window moves or changes its size.
   void wait_until_idle();
 
@@ -50,7 +49,6 @@ class Win32Presenter final : public Presenter, private PresentThread::Copier {
   HWND window_;
   std::array<Buffer, 2> buffers_;
   ClientSize surface_size_;
-  bool released_ = false;
   // Last, so that it starts once everything it copies is in place and is the first to
   // go: its thread is the only other user of the buffers' contexts and of the window's
   // device context.

@@ -45,7 +45,6 @@ Win32Shell::Win32Shell(HINSTANCE instance, FrameTimerKind preferred_timer)
     : instance_(instance), timer_(preferred_timer) {}
 
 Win32Shell::~Win32Shell() {
-  release_presenter();
   release_window();
 }
 
@@ -89,6 +88,8 @@ bool Win32Shell::create_window() {
 }
 
 void Win32Shell::release_window() {
+  // The core has let go of the presenter by now.
+  presenter_ = nullptr;
   // The registrations name the window, so they go first.
   screen_notifications_.unregister();
   if (window_ != nullptr) {
@@ -110,21 +111,17 @@ void Win32Shell::cover_primary_monitor() {
   const bool topmost = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   if (topmost && EqualRect(&monitor, &placed)) return;
   // The window does not move under a copy in flight.
-  if (presenter_) presenter_->wait_until_idle();
+  if (presenter_ != nullptr) presenter_->wait_until_idle();
   // The new size reaches the core through WM_SIZE, and the next frame rebuilds the
   // scene for it. The cursor stays hidden: the window has no class cursor.
   SetWindowPos(window_, HWND_TOPMOST, monitor.left, monitor.top, monitor.right - monitor.left,
                monitor.bottom - monitor.top, SWP_NOACTIVATE);
 }
 
-Presenter* Win32Shell::create_presenter() {
-  if (!presenter_) presenter_ = Win32Presenter::create(window_);
-  return presenter_.get();
-}
-
-void Win32Shell::release_presenter() {
-  if (presenter_ != nullptr) presenter_->release();
-  presenter_.reset();
+std::unique_ptr<Presenter> Win32Shell::create_presenter() {
+  std::unique_ptr<Win32Presenter> presenter = Win32Presenter::create(window_);
+  presenter_ = presenter.get();
+  return presenter;
 }
 
 ClientSize Win32Shell::client_size() {

@@ -14,6 +14,7 @@
 #include "app/loop_shell.h"
 #include "app/shell.h"
 #include "platform/kit/screen_visibility.h"
+#include "platform/kit/system_wall_clock.h"
 #include "platform/win32/frame_timer.h"
 #include "platform/win32/screen_notifications.h"
 #include "platform/win32/win32_presenter.h"
@@ -29,9 +30,9 @@ class Win32Shell final : public LoopShell {
 
   std::optional<ClientSize> expected_client_size() override;
   bool create_window() override;
-  Presenter* create_presenter() override;
+  std::unique_ptr<Presenter> create_presenter() override;
   ClientSize client_size() override;
-  void release_presenter() override;
+  WallClock& wall_clock() override { return wall_clock_; }
   void release_window() override;
 
   const FrameTimer& frame_timer() const { return timer_; }
@@ -50,8 +51,12 @@ class Win32Shell final : public LoopShell {
   HINSTANCE instance_;
   ATOM window_class_ = 0;
   HWND window_ = nullptr;
+  SystemWallClock wall_clock_;
 
-  std::unique_ptr<Win32Presenter> presenter_;
+  // The presenter made for the window, which the core owns and ends before it calls
+  // release_window: the window is not moved under a copy in flight. Null from
+  // release_window on.
+  Win32Presenter* presenter_ = nullptr;
 
   FrameTimer timer_;
   ScreenNotifications screen_notifications_;

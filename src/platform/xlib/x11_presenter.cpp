@@ -45,33 +45,6 @@ void close_connection(Display* display, GC gc) {
 
 }  // namespace
 
-std::unique_ptr<X11Presenter> X11Presenter::create(const char* display_name, Window window) {
-  Display* display = XOpenDisplay(display_name);
-  if (display == nullptr) return nullptr;
-  count_errors_on(display);
-  const unsigned long errors_before = x_error_count(display);
-  XWindowAttributes attributes{};
-  const Status found = XGetWindowAttributes(display, window, &attributes);
-  GC gc = found != 0 ? XCreateGC(display, window, 0, nullptr) : nullptr;
-  XSync(display, False);
-  if (found == 0 || gc == nullptr || x_error_count(display) != errors_before) {
-    close_connection(display, gc);
-    return nullptr;
-  }
-  const bool server_has_shm = XShmQueryExtension(display) == True;
-  const int completion_event = server_has_shm ? XShmGetEventBase(display) + ShmCompletion : 0;
-  try {
-    return std::unique_ptr<X11Presenter>(
-        new X11Presenter({display, window, attributes.visual, attributes.depth, gc,
-                          completion_event, server_has_shm}));
-  } catch (...) {
-    // No memory for the presenter, or its thread failed to start: nothing owns the
-    // connection yet.
-    close_connection(display, gc);
-    throw;
-  }
-}
-
 X11Presenter::X11Presenter(const Connection& connection)
     : display_(connection.display),
       window_(connection.window),
@@ -83,7 +56,10 @@ X11Presenter::X11Presenter(const Connection& connection)
       thread_(*this) {}
 
 X11Presenter::~X11Presenter() {
-  release();
+  // Nothing reaches the window after this: the thread ends first.
+  thread_.stop();
+  for (Buffer& buffer : buffers_) release_buffer(buffer, ServerDetach::WithTheConnection);
+  close_connection(display_, gc_);
 }
 
 bool X11Presenter::create_shared_image(Buffer& buffer, ClientSize size) {
@@ -151,7 +127,6 @@ void X11Presenter::release_buffer(Buffer& buffer, ServerDetach server_detach) {
 }
 
 bool X11Presenter::resize_surface(ClientSize size) {
-  if (display_ == nullptr) return false;
   if (buffers_[0].image != nullptr && size == surface_size_) return true;
   // Neither image may be in the server's hands while it is replaced.
   thread_.wait_until_idle();
@@ -249,17 +224,30 @@ void X11Presenter::copy_to_window(unsigned index) noexcept {
   }
 }
 
-void X11Presenter::release() {
-  // Nothing reaches the window after this: the thread ends first.
-  thread_.stop();
-  if (display_ == nullptr) return;
-  for (Buffer& buffer : buffers_) release_buffer(buffer, ServerDetach::WithTheConnection);
-  surface_size_ = {};
-  lends_image_ = false;
-  close_connection(display_, gc_);
-  display_ = nullptr;
-}
-
-std::unique_ptr<Presenter> make_x11_presenter(const char* display_name, unsigned long window) {
-  return X11Presenter::create(display_name, static_cast<Window>(window));
+std::unique_ptr<Presenter> make_x11_presenter(const char* display_name, unsigned long window_id) {
+  const auto window = static_cast<Window>(window_id);
+  Display* display = XOpenDisplay(display_name);
+  if (display == nullptr) return nullptr;
+  count_errors_on(display);
+  const unsigned long errors_before = x_error_count(display);
+  XWindowAttributes attributes{};
+  const Status found = XGetWindowAttributes(display, window, &attributes);
+  GC gc = found != 0 ? XCreateGC(display, window, 0, nullptr) : nullptr;
+  XSync(display, False);
+  if (found == 0 || gc == nullptr || x_error_count(display) != errors_before) {
+    close_connection(display, gc);
+    return nullptr;
+  }
+  const bool server_has_shm = XShmQueryExtension(display) == True;
+  const int completion_event = server_has_shm ? XShmGetEventBase(display) + ShmCompletion : 0;
+  try {
+    return std::unique_ptr<X11Presenter>(
+        new X11Presenter({display, window, attributes.visual, attributes.depth, gc,
+                          completion_event, server_has_shm}));
+  } catch (...) {
+    // No memory for the presenter, or its thread failed to start: nothing owns the
+    // connection yet.
+    close_connection(display, gc);
+    throw;
+  }
 }

@@ -19,10 +19,6 @@
 
 class X11Presenter final : public Presenter, private PresentThread::Copier {
  public:
-  // Opens a connection of its own to the named display and prepares to draw into
-  // `window` there; null if the display or the window cannot be reached. No memory, or a
-  // thread that cannot start, is thrown (Shell::create_presenter).
-  static std::unique_ptr<X11Presenter> create(const char* display_name, Window window);
   X11Presenter(const X11Presenter&) = delete;
   X11Presenter& operator=(const X11Presenter&) = delete;
   ~X11Presenter() override;
@@ -30,7 +26,6 @@ class X11Presenter final : public Presenter, private PresentThread::Copier {
   bool resize_surface(ClientSize size) override;
   std::span<std::uint32_t> borrow_pixels() override;
   void present() override;
-  void release() override;
 
  private:
   // One of the two buffers: the image sent to the window, in the window's pixel format,
@@ -44,8 +39,11 @@ class X11Presenter final : public Presenter, private PresentThread::Copier {
     std::vector<std::uint32_t> staging;
   };
 
-  // What create has made and learnt, handed to the presenter whole, so that every field
-  // is set before the thread (the last member) starts.
+  // Made only by make_x11_presenter (make_x11_presenter.h), which hands it what it has
+  // made and learnt whole, so that every field is set before the thread (the last
+  // member) starts.
+  friend std::unique_ptr<Presenter> make_x11_presenter(const char* display_name,
+                                                       unsigned long window);
   struct Connection {
     Display* display;
     Window window;
@@ -56,6 +54,7 @@ class X11Presenter final : public Presenter, private PresentThread::Copier {
     bool server_has_shm;
   };
   explicit X11Presenter(const Connection& connection);
+
   void copy_to_window(unsigned buffer) noexcept override;
   bool create_shared_image(Buffer& buffer, ClientSize size);
   bool create_plain_image(Buffer& buffer, ClientSize size);
