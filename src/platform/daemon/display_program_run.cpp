@@ -13,7 +13,7 @@
 #include "app/app_run.h"
 #include "base/usable_cpus.h"
 #include "launch/run_ending.h"
-#include "platform/daemon/x11_shell.h"
+#include "platform/daemon/display_program_shell.h"
 #include "platform/kit/steady_clock.h"
 #include "platform/xlib/x11_errors.h"
 
@@ -41,7 +41,7 @@ int run_display_program(const DisplayProgramTarget& target) {
   end_on_lost_connection(Program::DisplayProgram);
   int status = 0;
   {
-    X11Shell shell(display, signal_fd);
+    DisplayProgramShell shell(display, signal_fd);
     const Window window = target.kind == DisplayProgramTarget::Kind::Window
                               ? static_cast<Window>(target.window_id)
                               : DefaultRootWindow(display);

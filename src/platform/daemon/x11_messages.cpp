@@ -5,7 +5,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include "platform/daemon/x11_shell.h"
+#include "platform/daemon/display_program_shell.h"
 #include "platform/kit/deadline_wait.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool take_signal(int signal_fd) {
 
 }  // namespace
 
-void X11Shell::dispatch_pending() {
+void DisplayProgramShell::dispatch_pending() {
   XEvent x_event;
   while (!exit_requested() && XPending(display_) > 0) {
     XNextEvent(display_, &x_event);
@@ -29,7 +29,7 @@ void X11Shell::dispatch_pending() {
   if (const auto event = screen_watch_.take_change()) deliver(*event);
 }
 
-void X11Shell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
+void DisplayProgramShell::wait_for_messages(std::optional<std::int64_t> remaining_ns) {
   // XPending also sends what is buffered and takes in what has arrived, so that poll
   // never sleeps on a message that Xlib already holds.
   if (XPending(display_) > 0) return;

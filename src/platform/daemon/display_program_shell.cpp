@@ -1,18 +1,18 @@
 // Taking over the daemon's window, following its size, and handing frames to the X11
 // presenter.
-#include "platform/daemon/x11_shell.h"
+#include "platform/daemon/display_program_shell.h"
 
 #include <algorithm>
 
 #include "platform/xlib/make_x11_presenter.h"
 #include "platform/xlib/x11_errors.h"
 
-X11Shell::~X11Shell() {
+DisplayProgramShell::~DisplayProgramShell() {
   release_window();
   stop_counting_errors_on(display_);
 }
 
-bool X11Shell::adopt(Window window) {
+bool DisplayProgramShell::adopt(Window window) {
   // The daemon may destroy its window at any moment: errors are expected, and counted.
   count_errors_on(display_);
   const unsigned long errors_before = x_error_count(display_);
@@ -30,11 +30,11 @@ bool X11Shell::adopt(Window window) {
   return true;
 }
 
-std::unique_ptr<Presenter> X11Shell::create_presenter() {
+std::unique_ptr<Presenter> DisplayProgramShell::create_presenter() {
   return make_x11_presenter(DisplayString(display_), window_);
 }
 
-Event X11Shell::translate_event(const XEvent& x_event) {
+Event DisplayProgramShell::translate_event(const XEvent& x_event) {
   if (const auto screen_event = screen_watch_.observe(x_event)) return *screen_event;
   Event event;
   if (x_event.type == ConfigureNotify && x_event.xconfigure.window == window_) {

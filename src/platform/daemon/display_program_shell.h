@@ -18,13 +18,13 @@
 #include "platform/kit/system_wall_clock.h"
 #include "platform/xlib/screen_watch.h"
 
-class X11Shell final : public LoopShell {
+class DisplayProgramShell final : public LoopShell {
  public:
   // signal_fd: a descriptor from which the ending signals are read.
-  X11Shell(Display* display, int signal_fd) : display_(display), signal_fd_(signal_fd) {}
-  X11Shell(const X11Shell&) = delete;
-  X11Shell& operator=(const X11Shell&) = delete;
-  ~X11Shell() override;
+  DisplayProgramShell(Display* display, int signal_fd) : display_(display), signal_fd_(signal_fd) {}
+  DisplayProgramShell(const DisplayProgramShell&) = delete;
+  DisplayProgramShell& operator=(const DisplayProgramShell&) = delete;
+  ~DisplayProgramShell() override;
 
   // Starts watching the window for resizes, destruction, unmapping and obscuring (and the
   // server's screen saver and DPMS) and reads its size and visual; false if the display
