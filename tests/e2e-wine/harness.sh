@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Shared by the suites that run lumabreeze.scr under Wine on a private virtual display
 # (sourced, not run): the checks' reports, a temporary folder with a quiet Wine prefix
-# in it (what it held is kept when the suite fails), bounded polling, the display and
-# the prefix themselves, the launch of the program in `scr` (a path in the file system
+# in it (what it held is kept when the suite fails), bounded polling (tests/polling.sh),
+# the display and the prefix themselves, the launch of the program in `scr` (a path in the file system
 # or in the prefix) with the pointer where a fresh Wine server believes it to be, and
 # what the screen shows of it. A suite sets `scene_probe` to the program that tells
 # whether an area of the screen shows the scene's sky.
@@ -47,19 +47,10 @@ for tool in Xvfb xdotool xwininfo wine wineserver wineboot import md5sum; do
 done
 [ -x "${scene_probe:-}" ] || abort "no scene probe: ${scene_probe:-none given}"
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Polls COMMAND every 0.1 s until it succeeds or TIMEOUT_S seconds have passed. COMMAND
-# runs in this shell, so what it records of its last look is there to report.
-wait_until() {
-  local timeout_s=$1
-  shift
-  local deadline_ms=$(($(now_ms) + timeout_s * 1000))
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline_ms" ] || return 1
-    sleep 0.1
-  done
-}
+# Every 0.1 s: each look under Wine is a screenshot or a walk of the window tree.
+poll_interval_s=0.1
+# shellcheck source=tests/polling.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../polling.sh"
 
 scr_alive() { kill -0 "$scr_pid" 2>/dev/null; }
 scr_gone() { ! scr_alive; }
